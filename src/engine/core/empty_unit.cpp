@@ -1,0 +1,1 @@
+// Placeholder unit so an empty layer still links.

@@ -1,0 +1,475 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace wl {
+
+Scene::Scene(Services& services, int buildIndex, std::string name)
+    : services_(services), buildIndex_(buildIndex), name_(std::move(name)) {}
+
+Scene::~Scene() {
+    // Routines first (their frames may hold references into components), then objects, children
+    // before parents so that joints go before the bodies they hold.
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    std::vector<SceneObject*> roots = roots_;
+    for (auto* r : roots) destroyObject(r);
+    std::vector<SceneObject*> rest;
+    for (auto& o : objects_)
+        if (o) rest.push_back(o.get());
+    for (auto* o : rest)
+        if (!o->parent_) destroyObject(o);
+    objects_.clear();
+    modules_.clear();
+}
+
+SceneObject* Scene::createDetached(std::string name) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    return objects_.back().get();
+}
+
+SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
+    SceneObject* o = createDetached(std::move(name));
+    attach(o, parent);
+    return o;
+}
+
+void Scene::attach(SceneObject* root, SceneObject* parent) {
+    root->parent_ = parent;
+    if (parent) parent->children_.push_back(root);
+    else roots_.push_back(root);
+    root->markTransformDirty(true);
+    // Mark the whole tree live and settle its active flags before any hook runs.
+    root->visit([](SceneObject& o) { o.live_ = true; });
+    std::function<void(SceneObject*, bool)> settle = [&](SceneObject* o, bool parentActive) {
+        o->activeInHierarchy_ = parentActive && o->activeSelf_;
+        for (auto* c : o->children_) settle(c, o->activeInHierarchy_);
+    };
+    settle(root, parent ? (parent->live_ ? parent->activeInHierarchy_ : false) : true);
+    for (auto* c : root->getAllInChildren<Component>(true)) {
+        components_.push_back(c);
+        auto it = bucketIndex_.find(std::type_index(typeid(*c)));
+        if (it == bucketIndex_.end()) {
+            it = bucketIndex_.emplace(std::type_index(typeid(*c)), buckets_.size()).first;
+            buckets_.push_back(Bucket{std::type_index(typeid(*c)), {}});
+        }
+        buckets_[it->second].items.push_back(c);
+    }
+    bringToLife(root);
+}
+
+void Scene::destroyDetached(SceneObject* root) {
+    if (!root || root->live_) return;
+    std::vector<SceneObject*> all;
+    root->visit([&](SceneObject& o) { all.push_back(&o); });
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        SceneObject* o = *it;
+        while (!o->components_.empty()) o->components_.pop_back();
+        o->children_.clear();
+        auto pos = std::find_if(objects_.begin(), objects_.end(), [o](auto& u) { return u.get() == o; });
+        if (pos != objects_.end()) objects_.erase(pos);
+    }
+}
+
+// Creation hooks of the active part of a tree: engine components first (bodies, colliders and
+// sprites exist before any behaviour looks at them), then behaviours, each pass depth first.
+void Scene::bringToLife(SceneObject* root) {
+    std::vector<Component*> order;
+    root->visit(
+        [&](SceneObject& o) {
+            if (!o.activeInHierarchy_) return false;
+            for (auto& c : o.components_)
+                if (!c->created_) order.push_back(c.get());
+            return true;
+        },
+        true);
+    for (Component* c : order) {
+        if (c->createOrder() < 0) createComponent(c);
+    }
+    for (Component* c : order) {
+        if (c->createOrder() >= 0) createComponent(c);
+    }
+}
+
+void Scene::createComponent(Component* c) {
+    if (c->created_ || !c->alive()) return;
+    if (!c->object_->activeInHierarchy_) return;
+    c->created_ = true;
+    c->onCreate();
+    if (c->enabled_ && c->object_->activeInHierarchy_) enableComponent(c);
+}
+
+void Scene::enableComponent(Component* c) {
+    if (c->enabledState_) return;
+    c->enabledState_ = true;
+    c->onEnable();
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        pendingStart_.push_back(c);
+    }
+}
+
+void Scene::disableComponent(Component* c) {
+    if (!c->enabledState_) return;
+    c->enabledState_ = false;
+    c->onDisable();
+}
+
+void Scene::componentAdded(Component* c) {
+    components_.push_back(c);
+    auto it = bucketIndex_.find(std::type_index(typeid(*c)));
+    if (it == bucketIndex_.end()) {
+        it = bucketIndex_.emplace(std::type_index(typeid(*c)), buckets_.size()).first;
+        buckets_.push_back(Bucket{std::type_index(typeid(*c)), {}});
+    }
+    buckets_[it->second].items.push_back(c);
+    if (c->object_->activeInHierarchy_) createComponent(c);
+}
+
+void Scene::objectActiveChanged(SceneObject* o) {
+    if (o->activeInHierarchy_) {
+        std::vector<Component*> list;
+        for (auto& c : o->components_) list.push_back(c.get());
+        for (Component* c : list) {
+            if (!c->alive()) continue;
+            if (!c->created_) {
+                if (c->createOrder() < 0) createComponent(c);
+            }
+        }
+        for (Component* c : list) {
+            if (!c->alive()) continue;
+            if (!c->created_) createComponent(c);
+            else if (c->enabled_) enableComponent(c);
+        }
+    } else {
+        for (auto& c : o->components_) {
+            disableComponent(c.get());
+            stopRoutines(c.get());
+        }
+    }
+}
+
+void Scene::componentEnabledChanged(Component* c) {
+    if (!c->created_) {
+        if (c->enabled_ && c->object_->activeInHierarchy_) createComponent(c);
+        return;
+    }
+    if (c->enabled_ && c->object_->activeInHierarchy_) enableComponent(c);
+    else disableComponent(c);
+}
+
+SceneObject* Scene::spawn(const TemplateRef& t, Vec3 position, float rotation, SceneObject* parent) {
+    if (!services_.spawner) {
+        services_.log.error("spawn: no template loader in this engine");
+        return nullptr;
+    }
+    if (!t) {
+        services_.log.write("spawn: empty template");
+        return nullptr;
+    }
+    return services_.spawner->spawn(*this, t, position, rotation, parent);
+}
+
+void Scene::remove(SceneObject* o, float seconds) {
+    if (!o) return;
+    if (seconds > 0) {
+        delayed_.push_back(Delayed{o, {}, services_.time.time + seconds});
+        return;
+    }
+    if (o->removing_) return;
+    o->visit([](SceneObject& x) { x.removing_ = true; });
+    for (auto* x : o->getAllInChildren<Component>(true)) x->removing_ = true;
+    removeObjects_.push_back(o);
+}
+
+void Scene::remove(Component* c, float seconds) {
+    if (!c) return;
+    if (seconds > 0) {
+        delayed_.push_back(Delayed{{}, c, services_.time.time + seconds});
+        return;
+    }
+    if (c->removing_) return;
+    c->removing_ = true;
+    removeComponents_.push_back(c);
+}
+
+void Scene::forEachBucket(const std::function<bool(Bucket&)>& f) const {
+    for (auto& b : buckets_)
+        if (!f(b)) return;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    for (auto* r : roots_) {
+        r->visit(
+            [&](SceneObject& o) {
+                if (found) return false;
+                if (!o.activeInHierarchy_) return false;
+                if (o.tag_ == tag && !o.removing_) found = &o;
+                return !found;
+            },
+            true);
+        if (found) break;
+    }
+    return found;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto* r : roots_)
+        r->visit(
+            [&](SceneObject& o) {
+                if (!o.activeInHierarchy_) return false;
+                if (o.tag_ == tag && !o.removing_) out.push_back(&o);
+                return true;
+            },
+            true);
+    return out;
+}
+
+SceneObject* Scene::findPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto* r : roots_) {
+        if (r->name_ != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (auto* o = r->findChild(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::findByName(std::string_view name) const {
+    SceneObject* found = nullptr;
+    for (auto* r : roots_) {
+        r->visit(
+            [&](SceneObject& o) {
+                if (found || !o.activeInHierarchy_) return false;
+                if (o.name_ == name) found = &o;
+                return !found;
+            },
+            true);
+        if (found) break;
+    }
+    return found;
+}
+
+void Scene::runPendingStarts() {
+    if (pendingStart_.empty()) return;
+    // Starts may spawn more objects; those wait for the next pass unless they are ready now.
+    std::vector<Component*> list;
+    list.swap(pendingStart_);
+    for (Component* c : list) {
+        if (!c->alive()) continue;
+        if (c->started_) continue;
+        if (!c->isActiveAndEnabled() || !c->created_) {
+            pendingStart_.push_back(c);
+            continue;
+        }
+        c->startQueued_ = false;
+        c->started_ = true;
+        c->onStart();
+    }
+}
+
+void Scene::frame(int physicsSteps) {
+    Time& t = services_.time;
+    runPendingStarts();
+    const float frameDt = t.deltaTime;
+    for (int s = 0; s < physicsSteps; ++s) {
+        t.inPhysicsStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && (c->hooks_ & Component::kPhysicsStep) && c->isActiveAndEnabled())
+                c->onPhysicsStep();
+        }
+        for (size_t m = 0; m < modules_.size(); ++m) modules_[m].second->physicsStep(t.fixedDeltaTime);
+        t.inPhysicsStep = false;
+        t.deltaTime = frameDt;
+        runPendingStarts();
+    }
+    runPendingStarts();
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && (c->hooks_ & Component::kFrame) && c->isActiveAndEnabled()) c->onFrame();
+    }
+    runRoutines();
+    // Delayed removals that fall due this frame.
+    for (size_t i = 0; i < delayed_.size();) {
+        if (delayed_[i].at <= t.time) {
+            if (auto* o = delayed_[i].object.get()) remove(o);
+            if (auto* c = delayed_[i].component.get()) remove(c);
+            delayed_[i] = std::move(delayed_.back());
+            delayed_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    processRemovals();
+    for (auto& [type, m] : modules_) m->endOfFrame();
+}
+
+void Scene::addRoutine(Routine::Handle h, Component* owner) {
+    Running r{h, owner, owner->lifeToken(), 0, services_.time.frameCount, WaitKind::Frame, false};
+    schedule(r);
+    routines_.push_back(std::move(r));
+}
+
+void Scene::schedule(Running& r) {
+    const WaitRequest& w = r.handle.promise().wait;
+    r.kind = w.kind;
+    r.suspendedFrame = services_.time.frameCount;
+    if (w.kind == WaitKind::Scaled) r.resumeAt = services_.time.time + double(w.seconds);
+    else if (w.kind == WaitKind::Real) r.resumeAt = services_.time.unscaledTime + double(w.seconds);
+    else r.resumeAt = 0;
+}
+
+void Scene::stopRoutines(Component* owner) {
+    for (auto& r : routines_)
+        if (r.owner == owner && !r.finished) r.finished = true;
+}
+
+void Scene::runRoutines() {
+    const Time& t = services_.time;
+    const size_t n = routines_.size();
+    std::exception_ptr failure;
+    for (size_t i = 0; i < n; ++i) {
+        if (routines_[i].finished) continue;
+        if (!*routines_[i].ownerAlive || !routines_[i].owner->object_->activeInHierarchy_) {
+            routines_[i].finished = true;
+            continue;
+        }
+        const Running& r = routines_[i];
+        if (r.suspendedFrame >= t.frameCount) continue;  // never twice in the frame it suspended in
+        bool ready = r.kind == WaitKind::Frame || r.kind == WaitKind::None ||
+                     (r.kind == WaitKind::Scaled && t.time >= r.resumeAt) ||
+                     (r.kind == WaitKind::Real && t.unscaledTime >= r.resumeAt);
+        if (!ready) continue;
+        Routine::Handle h = routines_[i].handle;
+        h.resume();
+        if (h.done()) {
+            if (h.promise().error && !failure) failure = h.promise().error;
+            routines_[i].finished = true;
+        } else {
+            schedule(routines_[i]);
+        }
+    }
+    std::erase_if(routines_, [](Running& r) {
+        if (!r.finished) return false;
+        r.handle.destroy();
+        return true;
+    });
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Scene::processRemovals() {
+    // A removal hook may remove more; keep going until nothing is left for this frame.
+    while (!removeObjects_.empty() || !removeComponents_.empty()) {
+        auto comps = std::move(removeComponents_);
+        removeComponents_.clear();
+        for (auto& c : comps)
+            if (Component* raw = c.get()) destroyComponent(raw);
+        auto objs = std::move(removeObjects_);
+        removeObjects_.clear();
+        for (auto& o : objs)
+            if (SceneObject* raw = o.get()) destroyObject(raw);
+    }
+    if (compactNeeded_) {
+        std::erase(components_, nullptr);
+        std::erase(pendingStart_, nullptr);
+        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        compactNeeded_ = false;
+    }
+}
+
+void Scene::unregister(Component* c) {
+    stopRoutines(c);
+    for (auto& r : routines_)
+        if (r.owner == c) r.finished = true;
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    auto ps = std::find(pendingStart_.begin(), pendingStart_.end(), c);
+    if (ps != pendingStart_.end()) *ps = nullptr;
+    auto bi = bucketIndex_.find(std::type_index(typeid(*c)));
+    if (bi != bucketIndex_.end()) std::erase(buckets_[bi->second].items, c);
+    compactNeeded_ = true;
+}
+
+void Scene::destroyComponent(Component* c) {
+    SceneObject* o = c->object_;
+    disableComponent(c);
+    if (c->created_) c->onRemove();
+    unregister(c);
+    auto& list = o->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> keep = std::move(*it);
+        list.erase(it);
+        keep.reset();
+    }
+}
+
+void Scene::destroyObject(SceneObject* o) {
+    // Children first, so that a joint goes before the body it is attached to.
+    while (!o->children_.empty()) destroyObject(o->children_.back());
+    for (auto& c : o->components_) {
+        disableComponent(c.get());
+        if (c->created_) c->onRemove();
+    }
+    for (auto& c : o->components_) unregister(c.get());
+    while (!o->components_.empty()) o->components_.pop_back();
+    if (o->parent_) std::erase(o->parent_->children_, o);
+    else std::erase(roots_, o);
+    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& u) { return u.get() == o; });
+    if (it != objects_.end()) it->reset();
+    compactNeeded_ = true;
+}
+
+void Scene::transferRoot(SceneObject* root, Scene& to) {
+    if (&to == this || root->parent_) return;
+    std::erase(roots_, root);
+    std::vector<SceneObject*> all;
+    root->visit([&](SceneObject& o) { all.push_back(&o); });
+    for (SceneObject* o : all) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& u) { return u.get() == o; });
+        if (it == objects_.end()) continue;
+        std::unique_ptr<SceneObject> keep = std::move(*it);
+        objects_.erase(it);
+        keep->scene_ = &to;
+        for (auto& c : keep->components_) {
+            Component* raw = c.get();
+            // Routines and start order move along with the component.
+            for (auto& r : routines_)
+                if (r.owner == raw && !r.finished) {
+                    to.routines_.push_back(r);
+                    r.finished = true;
+                    r.handle = {};
+                }
+            auto ci = std::find(components_.begin(), components_.end(), raw);
+            if (ci != components_.end()) *ci = nullptr;
+            auto bi = bucketIndex_.find(std::type_index(typeid(*raw)));
+            if (bi != bucketIndex_.end()) std::erase(buckets_[bi->second].items, raw);
+            to.components_.push_back(raw);
+            auto ti = to.bucketIndex_.find(std::type_index(typeid(*raw)));
+            if (ti == to.bucketIndex_.end()) {
+                ti = to.bucketIndex_.emplace(std::type_index(typeid(*raw)), to.buckets_.size()).first;
+                to.buckets_.push_back(Bucket{std::type_index(typeid(*raw)), {}});
+            }
+            to.buckets_[ti->second].items.push_back(raw);
+            if (raw->startQueued_) {
+                std::erase(pendingStart_, raw);
+                to.pendingStart_.push_back(raw);
+            }
+        }
+        to.objects_.push_back(std::move(keep));
+    }
+    std::erase_if(routines_, [](Running& r) { return r.finished && !r.handle; });
+    to.roots_.push_back(root);
+    compactNeeded_ = true;
+}
+
+}  // namespace wl

@@ -1,0 +1,179 @@
+#pragma once
+// A scene owns its objects and runs their lifecycle and the frame:
+//   physics steps (each: onPhysicsStep, world step, that step's contact and trigger events)
+//   -> onFrame -> routines -> removals at the end of the frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/services.h"
+
+namespace wl {
+
+// A per-scene system (physics world, render list) that the scene steps with the frame.
+class SceneModule {
+public:
+    virtual ~SceneModule() = default;
+    virtual void physicsStep(float /*dt*/) {}
+    virtual void endOfFrame() {}
+};
+
+class Scene {
+public:
+    Scene(Services& services, int buildIndex = -1, std::string name = {});
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Services& services() const { return services_; }
+    int buildIndex() const { return buildIndex_; }
+    const std::string& name() const { return name_; }
+
+    // A live object: components added to it run their hooks at once.
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    // A tree built without hooks, then brought to life whole by attach(): every creation hook of the
+    // tree runs before any start hook. destroyDetached() drops a tree that failed to build.
+    SceneObject* createDetached(std::string name);
+    void attach(SceneObject* root, SceneObject* parent = nullptr);
+    void destroyDetached(SceneObject* root);
+
+    SceneObject* spawn(const TemplateRef& t, Vec3 position = {}, float rotation = 0, SceneObject* parent = nullptr);
+    // Removal takes effect at the end of the frame, or after `seconds` of scaled time.
+    void remove(SceneObject* o, float seconds = 0);
+    void remove(Component* c, float seconds = 0);
+
+    template <class T>
+    T* find() const;
+    template <class T>
+    std::vector<T*> findAll() const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // "A/B/C": a top-level object named A, its child B, its child C.
+    SceneObject* findPath(std::string_view path) const;
+    // The first active object with this name, at any depth.
+    SceneObject* findByName(std::string_view name) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+
+    // One frame with `physicsSteps` fixed steps (the scene manager counts them from the time).
+    void frame(int physicsSteps);
+
+    template <class T>
+    T& module();
+    template <class T>
+    T* findModule() const;
+
+    // Internals used by objects and components.
+    void addRoutine(Routine::Handle h, Component* owner);
+    void stopRoutines(Component* owner);
+    void componentAdded(Component* c);
+    void objectActiveChanged(SceneObject* o);
+    void componentEnabledChanged(Component* c);
+    // Moves a top-level object and its tree to another scene (objects kept across scene loads).
+    void transferRoot(SceneObject* root, Scene& to);
+    size_t objectCount() const { return objects_.size(); }
+    size_t routineCount() const { return routines_.size(); }
+
+private:
+    struct Bucket {
+        std::type_index type;
+        std::vector<Component*> items;
+    };
+    struct Running {
+        Routine::Handle handle;
+        Component* owner;
+        std::shared_ptr<bool> ownerAlive;
+        double resumeAt = 0;
+        uint64_t suspendedFrame = 0;
+        WaitKind kind = WaitKind::Frame;
+        bool finished = false;
+    };
+    struct Delayed {
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        double at;
+    };
+
+    void bringToLife(SceneObject* o);
+    void createComponent(Component* c);
+    void enableComponent(Component* c);
+    void disableComponent(Component* c);
+    void runPendingStarts();
+    void runRoutines();
+    void schedule(Running& r);
+    void processRemovals();
+    void destroyObject(SceneObject* o);
+    void destroyComponent(Component* c);
+    void unregister(Component* c);
+    void forEachBucket(const std::function<bool(Bucket&)>& f) const;
+    friend class SceneObject;
+
+    Services& services_;
+    int buildIndex_;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> components_;  // creation order; null slots compacted at frame end
+    std::vector<Component*> pendingStart_;
+    mutable std::vector<Bucket> buckets_;
+    std::unordered_map<std::type_index, size_t> bucketIndex_;
+    std::vector<Running> routines_;
+    std::vector<Delayed> delayed_;
+    std::vector<Ref<SceneObject>> removeObjects_;
+    std::vector<Ref<Component>> removeComponents_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneModule>>> modules_;
+    bool compactNeeded_ = false;
+};
+
+template <class T>
+T* Scene::find() const {
+    T* found = nullptr;
+    forEachBucket([&](Bucket& b) {
+        if (b.items.empty() || !dynamic_cast<T*>(b.items.front())) return true;
+        for (Component* c : b.items) {
+            if (c->object().activeInHierarchy() && !c->object().removing_) {
+                found = static_cast<T*>(dynamic_cast<T*>(c));
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Scene::findAll() const {
+    std::vector<T*> out;
+    forEachBucket([&](Bucket& b) {
+        if (b.items.empty() || !dynamic_cast<T*>(b.items.front())) return true;
+        for (Component* c : b.items)
+            if (c->object().activeInHierarchy() && !c->object().removing_) out.push_back(dynamic_cast<T*>(c));
+        return true;
+    });
+    return out;
+}
+
+template <class T>
+T& Scene::module() {
+    if (T* m = findModule<T>()) return *m;
+    auto m = std::make_unique<T>(*this);
+    T* raw = m.get();
+    modules_.emplace_back(std::type_index(typeid(T)), std::move(m));
+    return *raw;
+}
+
+template <class T>
+T* Scene::findModule() const {
+    for (auto& [t, m] : modules_)
+        if (t == std::type_index(typeid(T))) return static_cast<T*>(m.get());
+    return nullptr;
+}
+
+}  // namespace wl
