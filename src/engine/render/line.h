@@ -1,0 +1,32 @@
+#pragma once
+// A line through points in the object's local space (a rope), with a width and a colour.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflect.h"
+
+namespace wl {
+
+class Line : public Component {
+    WL_COMPONENT(Line)
+public:
+    Line() { wantHooks(0); }
+    std::vector<Vec3> points;
+    float width = 0.15f;
+    Color color{0.25f, 0.18f, 0.1f, 1};
+    int sortingOrder = 0;
+    int createOrder() const override { return -1; }
+    int pointCount() const { return int(points.size()); }
+    void setPoint(int i, Vec3 p) {
+        if (i >= 0 && i < int(points.size())) points[size_t(i)] = p;
+    }
+    static void describe(Describer<Line>& d) {
+        d.field("points", &Line::points)
+            .field("width", &Line::width)
+            .field("color", &Line::color)
+            .field("sortingOrder", &Line::sortingOrder);
+    }
+};
+
+}  // namespace wl

@@ -1,0 +1,59 @@
+#pragma once
+// A particle effect described in data: emission rate and bursts, lifetime, speed and spread, size and
+// colour over life, gravity. play(), stop(), simulation speed. The renderer simulates and draws it.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflect.h"
+
+namespace wl {
+
+class ParticleEffect : public Component {
+    WL_COMPONENT(ParticleEffect)
+public:
+    // Settings (a preset name fills the defaults: "blood", "dust", "smoke", "fire", "muzzle", "explosion").
+    std::string preset;
+    bool playOnCreate = true;
+    bool looping = false;
+    float duration = 1;
+    float rate = 0;           // particles per second while playing
+    int burst = 20;           // particles at play()
+    float lifetime = 1;
+    float speed = 3;
+    float spread = 360;       // degrees around `direction`
+    float direction = 90;     // degrees
+    float sizeStart = 0.3f, sizeEnd = 0.1f;
+    Color colorStart{1, 1, 1, 1}, colorEnd{1, 1, 1, 0};
+    float gravity = 0;        // units/s^2, down
+    int maxParticles = 200;
+    int sortingOrder = 5;
+    float simulationSpeed = 1;
+
+    void play();
+    void stop();
+    bool isPlaying() const { return playing_; }
+    int createOrder() const override { return -1; }
+    void onCreate() override;
+    void onFrame() override;
+
+    struct Particle {
+        Vec2 pos, vel;
+        float age = 0, life = 1;
+    };
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    static void describe(Describer<ParticleEffect>& d);
+
+private:
+    void emit(int n);
+    void applyPreset();
+    bool playing_ = false;
+    bool presetApplied_ = false;
+    float elapsed_ = 0, emitCarry_ = 0;
+    uint64_t seed_ = 0x2545F4914F6CDD1Dull;
+    std::vector<Particle> particles_;
+};
+
+}  // namespace wl
