@@ -1,0 +1,37 @@
+#pragma once
+// A small test context: owns the engine services and one scene, and steps frames with an explicit
+// frame time. No test reads a clock.
+#include <memory>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/services.h"
+
+namespace wl::test {
+
+struct TestScene {
+    Services services;
+    std::unique_ptr<SceneManager> manager;
+    Scene* scene = nullptr;
+
+    explicit TestScene(int buildIndex = 2) {
+        services.log.capture(true);
+        manager = std::make_unique<SceneManager>(services);
+        manager->setLoader([](Scene&, int) { return std::string(); });
+        manager->loadNow(buildIndex);
+        scene = manager->active();
+    }
+    // One frame of `dt` seconds of real time (scaled by the time scale, as in the game).
+    void frame(float dt = 1.0f / 60.0f) { manager->tick(dt); scene = manager->active(); }
+    void frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) frame(dt);
+    }
+    // Frames until `seconds` of real time have passed.
+    void run(float seconds, float dt = 1.0f / 60.0f) {
+        int n = int(seconds / dt + 0.5f);
+        frames(n, dt);
+    }
+    SceneObject* object(const char* name, SceneObject* parent = nullptr) { return scene->createObject(name, parent); }
+};
+
+}  // namespace wl::test
