@@ -1,0 +1,55 @@
+#include "run/finish_flow.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/scene.h"
+#include "run/camera_follow.h"
+#include "run/game_controller.h"
+#include "run/i_game_manager.h"
+#include "run/pref_keys.h"
+
+namespace wl {
+
+namespace {
+
+// A total at the top of the range stays there instead of wrapping to a negative balance.
+int32_t addScore(int32_t total, int32_t score) {
+    const int64_t sum = int64_t(total) + int64_t(score);
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return int32_t(sum);
+}
+
+}  // namespace
+
+bool FinishFlow::run(Scene& scene) const {
+    IGameManager* gm = scene.find<IGameManager>();
+    if (!gm) {
+        scene.services().log.write("finish: no game manager in the scene");
+        return false;
+    }
+    if (gm->finish) return false;
+
+    GameController* gc = scene.find<GameController>();
+    if (CameraFollow* follow = scene.find<CameraFollow>()) follow->setEnabled(false);
+    if (gm->_scoreTable) gm->_scoreTable->setActive(true);
+    scene.services().log.write("游戏结束");
+    if (onInterstitialRequest) onInterstitialRequest(scene);
+
+    if (gc) {
+        gc->totalScore = addScore(gc->totalScore, gm->curentScore);
+        scene.services().prefs->setInt(keys::kTotalScore, gc->totalScore);
+    } else {
+        scene.services().log.write("finish: no game controller, the crash score is not added");
+    }
+    // Marked even without a controller, so a second finish line cannot repeat the table and the ad.
+    gm->finish = true;
+    return true;
+}
+
+bool runFinish(Scene& scene, std::function<void(Scene&)> onInterstitialRequest) {
+    return FinishFlow{std::move(onInterstitialRequest)}.run(scene);
+}
+
+}  // namespace wl

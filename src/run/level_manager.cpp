@@ -1,0 +1,28 @@
+#include "run/level_manager.h"
+
+#include "engine/core/scene.h"
+#include "run/pref_keys.h"
+#include "run/spawn_helpers.h"
+
+namespace wl {
+
+void LevelManager::describe(Describer<LevelManager>& d) {
+    d.field("levels", &LevelManager::levels).field("_level", &LevelManager::_level).field("curLevel", &LevelManager::curLevel);
+    d.method("AddLevel", &LevelManager::AddLevel);
+}
+
+void LevelManager::onCreate() {
+    if (prefs().hasKey(keys::kCurLevel)) curLevel = prefs().getInt(keys::kCurLevel);
+    AddLevel(curLevel);
+}
+
+void LevelManager::AddLevel(int _count) {
+    if (_level) scene().remove(_level.get());
+    const int index = clampIndex(_count, levels.size(), log(), "LevelManager", "level");
+    if (index < 0) return;
+    _level = spawnKeepingRotation(scene(), levels[size_t(index)], Vec3{0, 0, 0});
+    // The clamped index is what was built, so that is what the next load should build.
+    prefs().setInt(keys::kCurLevel, index);
+}
+
+}  // namespace wl

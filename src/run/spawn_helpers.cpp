@@ -1,0 +1,36 @@
+#include "run/spawn_helpers.h"
+
+#include <string>
+
+#include "engine/core/scene.h"
+
+namespace wl {
+
+int clampIndex(int index, size_t count, Log& log, std::string_view owner, std::string_view what) {
+    if (count == 0) {
+        log.error(std::string(owner) + ": no " + std::string(what) + " templates to build index " +
+                  std::to_string(index) + " from");
+        return -1;
+    }
+    const int last = int(count) - 1;
+    if (index >= 0 && index <= last) return index;
+    const int used = index < 0 ? 0 : last;
+    log.error(std::string(owner) + ": " + std::string(what) + " index " + std::to_string(index) +
+              " is outside the " + std::to_string(count) + " templates; using " + std::to_string(used));
+    return used;
+}
+
+SceneObject* spawnKeepingRotation(Scene& scene, const TemplateRef& t, Vec3 position) {
+    Services& s = scene.services();
+    if (!s.spawner) {
+        s.log.error("spawn: no template loader in this engine");
+        return nullptr;
+    }
+    if (!t) {
+        s.log.write("spawn: empty template");
+        return nullptr;
+    }
+    return s.spawner->spawn(scene, t, position, std::nullopt, nullptr);
+}
+
+}  // namespace wl

@@ -1,0 +1,43 @@
+#include "run/transport_manager.h"
+
+#include "engine/core/scene.h"
+#include "run/pref_keys.h"
+#include "run/spawn_helpers.h"
+
+namespace wl {
+
+void TransportManager::describe(Describer<TransportManager>& d) {
+    d.field("transport", &TransportManager::transport).field("curPlayer", &TransportManager::curPlayer);
+    d.method("AddCar", &TransportManager::AddCar).method("AddCarPose", &TransportManager::AddCarPose);
+}
+
+void TransportManager::onCreate() {
+    if (prefs().hasKey(keys::kCurPlayer)) curPlayer = prefs().getInt(keys::kCurPlayer);
+    if (!curCar) AddCar(curPlayer);
+}
+
+int TransportManager::respawn(int count) {
+    if (curCar) scene().remove(curCar.get());
+    curCar.reset();
+    const int index = clampIndex(count, transport.size(), log(), "TransportManager", "vehicle");
+    if (index < 0) return -1;
+    curCar = spawnKeepingRotation(scene(), transport[size_t(index)], Vec3{0, 0, 0});
+    return index;
+}
+
+void TransportManager::AddCar(int count) {
+    // Before the spawn: the new vehicle's pose component reads it as it comes to life.
+    prefs().setInt(keys::kCurPose, 0);
+    const int index = respawn(count);
+    if (index < 0) return;
+    prefs().setInt(keys::kCurPlayer, index);
+    curPlayer = index;
+}
+
+void TransportManager::AddCarPose(int count) {
+    const int index = respawn(count);
+    if (index < 0) return;
+    prefs().setInt(keys::kCurPlayer, index);
+}
+
+}  // namespace wl
