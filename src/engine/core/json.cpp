@@ -175,9 +175,15 @@ struct Parser {
                     skipSpace();
                     if (peek() != '"') { ok = fail("expected a quoted member name"); break; }
                     std::string key;
+                    const int keyLine = line, keyCol = col;
                     if (!parseString(key)) { ok = false; break; }
                     for (auto& kv : v.object)
-                        if (kv.first == key) { ok = fail("member \"" + key + "\" given twice"); break; }
+                        if (kv.first == key) {
+                            line = keyLine;
+                            col = keyCol;
+                            ok = fail("member \"" + key + "\" given twice");
+                            break;
+                        }
                     if (!ok) break;
                     skipSpace();
                     if (peek() != ':') { ok = fail("expected ':' after member name"); break; }

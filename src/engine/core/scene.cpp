@@ -39,25 +39,31 @@ SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
 void Scene::attach(SceneObject* root, SceneObject* parent) {
     root->parent_ = parent;
     if (parent) parent->children_.push_back(root);
-    else roots_.push_back(root);
-    root->markTransformDirty(true);
-    // Mark the whole tree live and settle its active flags before any hook runs.
-    root->visit([](SceneObject& o) { o.live_ = true; });
+    attach(std::vector<SceneObject*>{root});
+}
+
+void Scene::attach(const std::vector<SceneObject*>& roots) {
     std::function<void(SceneObject*, bool)> settle = [&](SceneObject* o, bool parentActive) {
+        o->live_ = true;
         o->activeInHierarchy_ = parentActive && o->activeSelf_;
         for (auto* c : o->children_) settle(c, o->activeInHierarchy_);
     };
-    settle(root, parent ? (parent->live_ ? parent->activeInHierarchy_ : false) : true);
-    for (auto* c : root->getAllInChildren<Component>(true)) {
-        components_.push_back(c);
-        auto it = bucketIndex_.find(std::type_index(typeid(*c)));
-        if (it == bucketIndex_.end()) {
-            it = bucketIndex_.emplace(std::type_index(typeid(*c)), buckets_.size()).first;
-            buckets_.push_back(Bucket{std::type_index(typeid(*c)), {}});
+    // Mark the trees live and settle their active flags before any hook runs.
+    for (SceneObject* root : roots) {
+        if (!root->parent_) roots_.push_back(root);
+        root->markTransformDirty(true);
+        settle(root, root->parent_ ? (root->parent_->live_ ? root->parent_->activeInHierarchy_ : false) : true);
+        for (auto* c : root->getAllInChildren<Component>(true)) {
+            components_.push_back(c);
+            auto it = bucketIndex_.find(std::type_index(typeid(*c)));
+            if (it == bucketIndex_.end()) {
+                it = bucketIndex_.emplace(std::type_index(typeid(*c)), buckets_.size()).first;
+                buckets_.push_back(Bucket{std::type_index(typeid(*c)), {}});
+            }
+            buckets_[it->second].items.push_back(c);
         }
-        buckets_[it->second].items.push_back(c);
     }
-    bringToLife(root);
+    bringToLife(roots);
 }
 
 void Scene::destroyDetached(SceneObject* root) {
@@ -75,9 +81,9 @@ void Scene::destroyDetached(SceneObject* root) {
 
 // Creation hooks of the active part of a tree: engine components first (bodies, colliders and
 // sprites exist before any behaviour looks at them), then behaviours, each pass depth first.
-void Scene::bringToLife(SceneObject* root) {
+void Scene::bringToLife(const std::vector<SceneObject*>& roots) {
     std::vector<Component*> order;
-    root->visit(
+    for (SceneObject* root : roots) root->visit(
         [&](SceneObject& o) {
             if (!o.activeInHierarchy_) return false;
             for (auto& c : o.components_)
@@ -160,7 +166,8 @@ void Scene::componentEnabledChanged(Component* c) {
     else disableComponent(c);
 }
 
-SceneObject* Scene::spawn(const TemplateRef& t, Vec3 position, float rotation, SceneObject* parent) {
+SceneObject* Scene::spawn(const TemplateRef& t, std::optional<Vec3> position, std::optional<float> rotation,
+                          SceneObject* parent) {
     if (!services_.spawner) {
         services_.log.error("spawn: no template loader in this engine");
         return nullptr;

@@ -4,6 +4,7 @@
 //   -> onFrame -> routines -> removals at the end of the frame.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -43,9 +44,14 @@ public:
     // tree runs before any start hook. destroyDetached() drops a tree that failed to build.
     SceneObject* createDetached(std::string name);
     void attach(SceneObject* root, SceneObject* parent = nullptr);
+    // Several top-level trees at once (a scene file): all are live and findable before any hook runs.
+    void attach(const std::vector<SceneObject*>& roots);
     void destroyDetached(SceneObject* root);
 
-    SceneObject* spawn(const TemplateRef& t, Vec3 position = {}, float rotation = 0, SceneObject* parent = nullptr);
+    // A live copy of a template, at `position` and `rotation` (world), or the template's own when
+    // not given; below `parent` (keeping that world pose) when given.
+    SceneObject* spawn(const TemplateRef& t, std::optional<Vec3> position = std::nullopt,
+                       std::optional<float> rotation = std::nullopt, SceneObject* parent = nullptr);
     // Removal takes effect at the end of the frame, or after `seconds` of scaled time.
     void remove(SceneObject* o, float seconds = 0);
     void remove(Component* c, float seconds = 0);
@@ -101,7 +107,7 @@ private:
         double at;
     };
 
-    void bringToLife(SceneObject* o);
+    void bringToLife(const std::vector<SceneObject*>& roots);
     void createComponent(Component* c);
     void enableComponent(Component* c);
     void disableComponent(Component* c);

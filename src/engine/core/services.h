@@ -3,6 +3,7 @@
 // preferences, the type registry, the scene manager, and the template spawner of the content layer.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <string>
 
@@ -25,8 +26,9 @@ class TemplateSpawner {
 public:
     virtual ~TemplateSpawner() = default;
     // Builds a live copy of the template in the scene; nullptr (and a log line) when it cannot.
-    virtual SceneObject* spawn(Scene& scene, const TemplateRef& t, Vec3 position, float rotation,
-                               SceneObject* parent) = 0;
+    // Without a position or rotation the template's own is kept.
+    virtual SceneObject* spawn(Scene& scene, const TemplateRef& t, std::optional<Vec3> position,
+                               std::optional<float> rotation, SceneObject* parent) = 0;
 };
 
 // Which asset names exist, for the loader's checks; each layer fills its own at start-up.

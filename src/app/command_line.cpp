@@ -1,0 +1,141 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace wl {
+
+const char* commandLineHelp() {
+    return "usage: wreckline [options]\n"
+           "  --headless            run without a window (fixed frame time, scripted input)\n"
+           "  --scene N             scene by build index: 0 start, 1 menu, 2 level\n"
+           "  --seconds S           headless: run S seconds (default 10)\n"
+           "  --fps F               headless: frames per second (default 60)\n"
+           "  --seed K              random seed (default 1)\n"
+           "  --prefs DIR           folder of the saved preferences\n"
+           "  --data DIR            data folder (default: beside the executable, else the source tree)\n"
+           "  --level N, --vehicle N  store \"curLevel\" / \"curPlayer\" before the scene loads\n"
+           "  --hold NAME[@T0[-T1]] hold a virtual button (Jump, Brake, Boom, Turn, Create)\n"
+           "  --press NAME@T        press a virtual button once\n"
+           "  --screenshot FILE.png@S  headless: write the frame at S seconds as PNG (repeatable)\n"
+           "  --record FILE         write every frame's time step and buttons\n"
+           "  --replay FILE         play a recording back headless\n"
+           "  --report json         print one line of JSON at the end\n"
+           "  --size WxH            window or screenshot size (default 1280x720)\n";
+}
+
+static bool toFloat(const char* s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s, &end);
+    return end && *end == '\0' && end != s;
+}
+
+static bool toInt(const char* s, long& out) {
+    char* end = nullptr;
+    out = std::strtol(s, &end, 10);
+    return end && *end == '\0' && end != s;
+}
+
+// NAME, NAME@T0, NAME@T0-T1
+static bool parseButton(const std::string& arg, ScriptedButton& b, bool press) {
+    size_t at = arg.find('@');
+    b.name = arg.substr(0, at);
+    if (b.name.empty()) return false;
+    b.once = press;
+    if (at == std::string::npos) return !press;
+    std::string times = arg.substr(at + 1);
+    size_t dash = times.find('-', 1);
+    std::string t0 = times.substr(0, dash);
+    if (!toFloat(t0.c_str(), b.from) || b.from < 0) return false;
+    if (dash != std::string::npos) {
+        if (press || !toFloat(times.substr(dash + 1).c_str(), b.to) || b.to < b.from) return false;
+    }
+    return true;
+}
+
+std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        long n = 0;
+        float f = 0;
+        if (a == "--headless") out.headless = true;
+        else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--scene") {
+            const char* v = value("N");
+            if (!v || !toInt(v, n) || n < 0 || n > 2) return "--scene needs 0, 1 or 2";
+            out.scene = int(n);
+        } else if (a == "--seconds") {
+            const char* v = value("S");
+            if (!v || !toFloat(v, f) || !(f >= 0) || f > 86400) return "--seconds needs a number of seconds";
+            out.seconds = f;
+        } else if (a == "--fps") {
+            const char* v = value("F");
+            if (!v || !toInt(v, n) || n < 1 || n > 1000) return "--fps needs a whole number from 1 to 1000";
+            out.fps = int(n);
+        } else if (a == "--seed") {
+            const char* v = value("K");
+            char* end = nullptr;
+            if (!v) return "--seed needs a number";
+            unsigned long long s = std::strtoull(v, &end, 10);
+            if (!end || *end) return "--seed needs a whole number";
+            out.seed = s;
+        } else if (a == "--prefs") {
+            const char* v = value("DIR");
+            if (!v || !*v) return "--prefs needs a folder";
+            out.prefsDir = v;
+        } else if (a == "--data") {
+            const char* v = value("DIR");
+            if (!v || !*v) return "--data needs a folder";
+            out.dataDir = v;
+        } else if (a == "--report") {
+            const char* v = value("json");
+            if (!v || std::strcmp(v, "json") != 0) return "--report takes json";
+            out.reportJson = true;
+        } else if (a == "--level" || a == "--vehicle") {
+            const char* v = value("N");
+            if (!v || !toInt(v, n) || n < 0 || n > 1000) return a + " needs a whole number from 0";
+            (a == "--level" ? out.level : out.vehicle) = int(n);
+        } else if (a == "--hold" || a == "--press") {
+            const char* v = value("NAME");
+            ScriptedButton b;
+            if (!v || !parseButton(v, b, a == "--press"))
+                return a == "--hold" ? "--hold takes NAME, NAME@T0 or NAME@T0-T1" : "--press takes NAME@T";
+            out.buttons.push_back(b);
+        } else if (a == "--screenshot") {
+            const char* v = value("FILE@S");
+            std::string s = v ? v : "";
+            size_t at = s.rfind('@');
+            Screenshot shot;
+            if (at == std::string::npos || at == 0 || !toFloat(s.substr(at + 1).c_str(), shot.at) || shot.at < 0)
+                return "--screenshot takes FILE.png@SECONDS";
+            shot.file = s.substr(0, at);
+            out.screenshots.push_back(shot);
+        } else if (a == "--record") {
+            const char* v = value("FILE");
+            if (!v || !*v) return "--record needs a file";
+            out.recordFile = v;
+        } else if (a == "--replay") {
+            const char* v = value("FILE");
+            if (!v || !*v) return "--replay needs a file";
+            out.replayFile = v;
+            out.headless = true;
+        } else if (a == "--size") {
+            const char* v = value("WxH");
+            int w = 0, h = 0;
+            if (!v || std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+                return "--size takes WIDTHxHEIGHT";
+            out.width = w;
+            out.height = h;
+        } else {
+            return "unknown option \"" + a + "\"";
+        }
+    }
+    return {};
+}
+
+}  // namespace wl

@@ -1,0 +1,42 @@
+#pragma once
+// The command line of the executable, and the two ways to run it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wl {
+
+struct ScriptedButton {
+    std::string name;
+    float from = 0, to = -1;  // seconds of run time; to < 0: until the end
+    bool once = false;        // a single press at `from`
+};
+
+struct Screenshot {
+    std::string file;
+    float at = 0;
+};
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    int scene = -1;  // -1: the start scene (0), or the level scene when a level or vehicle is given
+    float seconds = 10;
+    int fps = 60;
+    uint64_t seed = 1;
+    std::string prefsDir, dataDir;
+    bool reportJson = false;
+    int level = -1, vehicle = -1;
+    std::vector<ScriptedButton> buttons;
+    std::vector<Screenshot> screenshots;
+    std::string recordFile, replayFile;
+    int width = 1280, height = 720;
+};
+
+std::string parseCommandLine(int argc, char** argv, CommandLine& out);
+const char* commandLineHelp();
+
+int runHeadless(const CommandLine& cl);
+int runWindow(const CommandLine& cl);
+
+}  // namespace wl

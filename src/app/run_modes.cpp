@@ -1,0 +1,103 @@
+#include <cmath>
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "game/game_app.h"
+#include "game/run_report.h"
+#if __has_include("app/window_loop.h")
+#include "app/window_loop.h"
+#define WL_HAVE_WINDOW 1
+#endif
+#if __has_include("engine/render/renderer.h")
+#include "engine/render/renderer.h"
+#define WL_HAVE_RENDERER 1
+#endif
+
+namespace wl {
+
+static GameOptions optionsFrom(const CommandLine& cl, bool headless) {
+    GameOptions o;
+    o.dataDir = cl.dataDir;
+    o.prefsDir = cl.prefsDir;
+    o.seed = cl.seed;
+    o.headless = headless;
+    return o;
+}
+
+static int firstScene(const CommandLine& cl, GameApp& app) {
+    if (cl.level >= 0) app.services().prefs->setInt("curLevel", cl.level);
+    if (cl.vehicle >= 0) app.services().prefs->setInt("curPlayer", cl.vehicle);
+    if (cl.scene >= 0) return cl.scene;
+    return (cl.level >= 0 || cl.vehicle >= 0) ? 2 : 0;
+}
+
+// The virtual buttons a script holds at run time t (seconds), for the frame [t, t + dt).
+static void feedScript(Input& in, const std::vector<ScriptedButton>& buttons, double t, double dt) {
+    in.beginFeed();
+    for (auto& b : buttons) {
+        bool down = b.once ? (b.from + 1e-9 >= t && b.from + 1e-9 < t + dt)
+                           : (t + 1e-9 >= b.from && (b.to < 0 || t < b.to));
+        if (down) in.setDown(b.name);
+    }
+    in.endFeed();
+}
+
+int runHeadless(const CommandLine& cl) {
+    GameApp app(optionsFrom(cl, true));
+    int scene = firstScene(cl, app);
+    std::string err = app.start(scene);
+    if (!err.empty()) {
+        std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", scene, err.c_str());
+        return 1;
+    }
+    const double dt = 1.0 / cl.fps;
+    const uint64_t frames = uint64_t(std::llround(double(cl.seconds) * cl.fps));
+    std::vector<bool> shotDone(cl.screenshots.size(), false);
+    uint64_t f = 0;
+    for (; f < frames && !app.quit(); ++f) {
+        double t = double(f) * dt;
+        feedScript(app.services().input, cl.buttons, t, dt);
+        app.frame(float(dt));
+        double after = double(f + 1) * dt;
+        for (size_t i = 0; i < cl.screenshots.size(); ++i) {
+            if (shotDone[i] || after + 1e-9 < cl.screenshots[i].at) continue;
+            shotDone[i] = true;
+#ifdef WL_HAVE_RENDERER
+            if (Scene* s = app.scene()) {
+                std::string e = writeScreenshot(*s, cl.width, cl.height, cl.screenshots[i].file);
+                if (!e.empty()) std::fprintf(stderr, "wreckline: screenshot %s: %s\n", cl.screenshots[i].file.c_str(), e.c_str());
+            }
+#else
+            std::fprintf(stderr, "wreckline: this build has no renderer for screenshots\n");
+#endif
+        }
+    }
+    if (!app.scenes().lastError().empty()) {
+        std::fprintf(stderr, "wreckline: %s\n", app.scenes().lastError().c_str());
+        return 1;
+    }
+    if (cl.reportJson) std::printf("%s\n", runReportJson(app, f, double(f) * dt).c_str());
+    return 0;
+}
+
+int runWindow(const CommandLine& cl) {
+#ifdef WL_HAVE_WINDOW
+    GameApp app(optionsFrom(cl, false));
+    int scene = firstScene(cl, app);
+    std::string err = app.start(scene);
+    if (!err.empty()) {
+        std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", scene, err.c_str());
+        return 1;
+    }
+    WindowOptions w;
+    w.width = cl.width;
+    w.height = cl.height;
+    return runWindowed(app, w);
+#else
+    (void)cl;
+    std::fprintf(stderr, "wreckline: this build has no window; use --headless\n");
+    return 1;
+#endif
+}
+
+}  // namespace wl

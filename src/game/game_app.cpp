@@ -1,0 +1,54 @@
+#include "game/game_app.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "game/game_types.h"
+
+namespace wl {
+
+std::string GameApp::findDataDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "data";
+        if (std::filesystem::exists(beside / "scenes", ec)) return beside.string();
+    }
+#ifdef WRECKLINE_SOURCE_DATA
+    return WRECKLINE_SOURCE_DATA;
+#else
+    return "data";
+#endif
+}
+
+GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
+    if (options_.dataDir.empty()) options_.dataDir = findDataDir();
+    services_.dataDir = options_.dataDir;
+    services_.headless = options_.headless;
+    services_.random.reseed(options_.seed);
+    if (!options_.memoryPrefs) {
+        std::string dir = options_.prefsDir.empty() ? Prefs::defaultDir() : options_.prefsDir;
+        services_.prefs = std::make_unique<Prefs>(dir, &services_.log);
+    }
+    registerGameTypes(services_.types);
+    scenes_ = std::make_unique<SceneManager>(services_);
+    content_ = std::make_unique<ContentLoader>(services_, options_.dataDir);
+    scenes_->setLoader([this](Scene& scene, int index) -> std::string {
+        const char* path = ContentLoader::scenePath(index);
+        if (!path) return "there is no scene with build index " + std::to_string(index);
+        return content_->loadScene(scene, path);
+    });
+}
+
+GameApp::~GameApp() {
+    // Scenes hold components that the content loader's templates describe: scenes go first.
+    scenes_.reset();
+    content_.reset();
+}
+
+std::string GameApp::start(int sceneIndex) { return scenes_->loadNow(sceneIndex); }
+
+void GameApp::frame(float dt) { scenes_->tick(dt); }
+
+}  // namespace wl

@@ -1,0 +1,48 @@
+#pragma once
+// The whole game without a window: services, scenes, content. The executable, the window loop, the
+// tests of whole runs and the benchmarks all drive one of these.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "content/content_loader.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/services.h"
+
+namespace wl {
+
+struct GameOptions {
+    std::string dataDir;   // empty: beside the executable, else the source tree's data/
+    std::string prefsDir;  // empty: the user's data folder (or $WRECKLINE_PREFS)
+    uint64_t seed = 1;
+    bool headless = true;
+    bool memoryPrefs = false;  // tests: keep preferences in memory only
+};
+
+class GameApp {
+public:
+    explicit GameApp(GameOptions options);
+    ~GameApp();
+
+    // Loads the scene with this build index at once. Returns an error text, empty on success.
+    std::string start(int sceneIndex);
+    // One whole frame of `dt` seconds (input must already be fed for it).
+    void frame(float dt);
+    bool quit() const { return scenes_->quitRequested(); }
+
+    Services& services() { return services_; }
+    SceneManager& scenes() { return *scenes_; }
+    ContentLoader& content() { return *content_; }
+    Scene* scene() { return scenes_->active(); }
+    const GameOptions& options() const { return options_; }
+
+    static std::string findDataDir();
+
+private:
+    GameOptions options_;
+    Services services_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<ContentLoader> content_;
+};
+
+}  // namespace wl

@@ -1,0 +1,16 @@
+#include "game/game_types.h"
+
+#include "engine/audio/audio_types.h"
+#include "engine/core/reflect.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
+
+namespace wl {
+
+void registerGameTypes(TypeRegistry& r) {
+    registerRenderTypes(r);
+    registerUiTypes(r);
+    registerAudioTypes(r);
+}
+
+}  // namespace wl
