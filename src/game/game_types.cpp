@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "run/run_types.h"
 
 namespace wl {
 
@@ -11,6 +12,7 @@ void registerGameTypes(TypeRegistry& r) {
     registerRenderTypes(r);
     registerUiTypes(r);
     registerAudioTypes(r);
+    registerRunTypes(r);
 }
 
 }  // namespace wl
