@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "game/game_app.h"
+#include "game/replay.h"
 #include "game/run_report.h"
 #if __has_include("app/window_loop.h")
 #include "app/window_loop.h"
@@ -42,9 +43,78 @@ static void feedScript(Input& in, const std::vector<ScriptedButton>& buttons, do
     in.endFeed();
 }
 
+static void takeScreenshots(GameApp& app, const CommandLine& cl, std::vector<bool>& done, double after) {
+    for (size_t i = 0; i < cl.screenshots.size(); ++i) {
+        if (done[i] || after + 1e-9 < cl.screenshots[i].at) continue;
+        done[i] = true;
+#ifdef WL_HAVE_RENDERER
+        if (Scene* s = app.scene()) {
+            std::string e = writeScreenshot(*s, cl.width, cl.height, cl.screenshots[i].file);
+            if (!e.empty()) std::fprintf(stderr, "wreckline: screenshot %s: %s\n", cl.screenshots[i].file.c_str(), e.c_str());
+        }
+#else
+        (void)app;
+        std::fprintf(stderr, "wreckline: this build has no renderer for screenshots\n");
+#endif
+    }
+}
+
+static int finishRun(GameApp& app, const CommandLine& cl, uint64_t frames, double seconds) {
+    if (!app.scenes().lastError().empty()) {
+        std::fprintf(stderr, "wreckline: %s\n", app.scenes().lastError().c_str());
+        return 1;
+    }
+    if (cl.reportJson) std::printf("%s\n", runReportJson(app, frames, seconds).c_str());
+    return 0;
+}
+
+static int runReplay(const CommandLine& cl) {
+    std::string err;
+    auto replay = Replay::load(cl.replayFile, err);
+    if (!replay) {
+        std::fprintf(stderr, "wreckline: %s\n", err.c_str());
+        return 1;
+    }
+    GameOptions o = optionsFrom(cl, true);
+    o.seed = replay->seed;
+    o.memoryPrefs = true;  // a replay never touches the player's saves
+    GameApp app(o);
+    Prefs& prefs = *app.services().prefs;
+    for (auto& e : replay->prefs) {
+        if (e.type == "int") prefs.setInt(e.key, int32_t(std::strtol(e.value.c_str(), nullptr, 10)));
+        else if (e.type == "float") prefs.setFloat(e.key, std::strtof(e.value.c_str(), nullptr));
+        else prefs.setString(e.key, e.value);
+    }
+    err = app.start(replay->scene);
+    if (!err.empty()) {
+        std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", replay->scene, err.c_str());
+        return 1;
+    }
+    std::vector<bool> shots(cl.screenshots.size(), false);
+    double seconds = 0;
+    uint64_t f = 0;
+    for (; f < replay->frames.size() && !app.quit(); ++f) {
+        float dt = replay->feed(f, app.services().input);
+        app.frame(dt);
+        seconds += dt;
+        takeScreenshots(app, cl, shots, seconds);
+    }
+    return finishRun(app, cl, f, seconds);
+}
+
 int runHeadless(const CommandLine& cl) {
+    if (!cl.replayFile.empty()) return runReplay(cl);
     GameApp app(optionsFrom(cl, true));
     int scene = firstScene(cl, app);
+    std::unique_ptr<ReplayRecorder> rec;
+    if (!cl.recordFile.empty()) {
+        std::string e;
+        rec = std::make_unique<ReplayRecorder>(cl.recordFile, cl.seed, scene, *app.services().prefs, e);
+        if (!rec->ok()) {
+            std::fprintf(stderr, "wreckline: %s\n", e.c_str());
+            return 1;
+        }
+    }
     std::string err = app.start(scene);
     if (!err.empty()) {
         std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", scene, err.c_str());
@@ -52,32 +122,17 @@ int runHeadless(const CommandLine& cl) {
     }
     const double dt = 1.0 / cl.fps;
     const uint64_t frames = uint64_t(std::llround(double(cl.seconds) * cl.fps));
-    std::vector<bool> shotDone(cl.screenshots.size(), false);
+    std::vector<bool> shots(cl.screenshots.size(), false);
     uint64_t f = 0;
+    double seconds = 0;
     for (; f < frames && !app.quit(); ++f) {
-        double t = double(f) * dt;
-        feedScript(app.services().input, cl.buttons, t, dt);
+        feedScript(app.services().input, cl.buttons, double(f) * dt, dt);
+        if (rec) rec->frame(float(dt), app.services().input);
         app.frame(float(dt));
-        double after = double(f + 1) * dt;
-        for (size_t i = 0; i < cl.screenshots.size(); ++i) {
-            if (shotDone[i] || after + 1e-9 < cl.screenshots[i].at) continue;
-            shotDone[i] = true;
-#ifdef WL_HAVE_RENDERER
-            if (Scene* s = app.scene()) {
-                std::string e = writeScreenshot(*s, cl.width, cl.height, cl.screenshots[i].file);
-                if (!e.empty()) std::fprintf(stderr, "wreckline: screenshot %s: %s\n", cl.screenshots[i].file.c_str(), e.c_str());
-            }
-#else
-            std::fprintf(stderr, "wreckline: this build has no renderer for screenshots\n");
-#endif
-        }
+        seconds += float(dt);
+        takeScreenshots(app, cl, shots, double(f + 1) * dt);
     }
-    if (!app.scenes().lastError().empty()) {
-        std::fprintf(stderr, "wreckline: %s\n", app.scenes().lastError().c_str());
-        return 1;
-    }
-    if (cl.reportJson) std::printf("%s\n", runReportJson(app, f, double(f) * dt).c_str());
-    return 0;
+    return finishRun(app, cl, f, seconds);
 }
 
 int runWindow(const CommandLine& cl) {

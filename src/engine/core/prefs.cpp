@@ -134,6 +134,16 @@ void Prefs::save() {
     lastError_.clear();
 }
 
+std::vector<Prefs::Entry> Prefs::entries() const {
+    std::vector<Entry> out;
+    for (auto& [k, v] : values_) {
+        if (auto* i = std::get_if<int32_t>(&v)) out.push_back({k, "int", std::to_string(*i)});
+        else if (auto* f = std::get_if<float>(&v)) out.push_back({k, "float", jsonFloat(*f)});
+        else out.push_back({k, "string", std::get<std::string>(v)});
+    }
+    return out;
+}
+
 bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 int32_t Prefs::getInt(std::string_view key, int32_t def) const {

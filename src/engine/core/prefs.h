@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace wl {
 
@@ -28,6 +29,13 @@ public:
     void setString(std::string_view key, std::string_view v);
     void deleteKey(std::string_view key);
     void deleteAll();
+
+    // Every key with its type ("int", "float", "string") and its value as text, in key order
+    // (a replay stores the settings a run started with).
+    struct Entry {
+        std::string key, type, value;
+    };
+    std::vector<Entry> entries() const;
 
     const std::string& filePath() const { return file_; }
     // The last write that failed, empty when the last one reached the disk.
