@@ -1,6 +1,7 @@
 #pragma once
 // A particle effect described in data: emission rate and bursts, lifetime, speed and spread, size and
-// colour over life, gravity. play(), stop(), simulation speed. The renderer simulates and draws it.
+// colour over life, gravity and drag. play(), stop(), simulation speed. It simulates itself each frame
+// (in scaled time, so headless runs match the window) and the renderer draws it.
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     int maxParticles = 200;
     int sortingOrder = 5;
     float simulationSpeed = 1;
+    float drag = 0;           // 1/s: velocity lost to the air
+    float radius = 0;         // particles start anywhere within this circle around the object
+    float sizeRandom = 0.3f;  // each particle's size varies by up to this fraction
+    bool additive = false;    // light adds up (fire, flashes)
+    std::string shape = "circle";  // "circle", "square" or "streak" (stretched along its flight)
 
     void play();
     void stop();
@@ -41,6 +47,7 @@ public:
     struct Particle {
         Vec2 pos, vel;
         float age = 0, life = 1;
+        float scale = 1;
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
@@ -49,6 +56,7 @@ public:
 private:
     void emit(int n);
     void applyPreset();
+    float rand01();
     bool playing_ = false;
     bool presetApplied_ = false;
     float elapsed_ = 0, emitCarry_ = 0;

@@ -1,0 +1,426 @@
+#include "engine/render/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/render/camera.h"
+#include "engine/render/line.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/screen_overlay.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_library.h"
+#include "engine/render/vignette.h"
+
+namespace wl {
+
+View View::of(const Camera* cam, int width, int height) {
+    View v;
+    v.width = width;
+    v.height = height;
+    v.halfHeight = cam && cam->orthographicSize > 1e-4f ? cam->orthographicSize : 17;
+    v.halfWidth = height > 0 ? v.halfHeight * float(width) / float(height) : v.halfHeight;
+    v.center = cam ? cam->object().position().xy() : Vec2{};
+    v.pixelsPerUnit = height > 0 ? float(height) / (2 * v.halfHeight) : 1;
+    float k = v.pixelsPerUnit;
+    v.worldToScreen = {k, 0, 0, -k, float(width) * 0.5f - v.center.x * k, float(height) * 0.5f + v.center.y * k};
+    v.worldMin = {v.center.x - v.halfWidth, v.center.y - v.halfHeight};
+    v.worldMax = {v.center.x + v.halfWidth, v.center.y + v.halfHeight};
+    return v;
+}
+
+Camera* mainCamera(const Scene& scene) {
+    if (SceneObject* o = scene.findWithTag("MainCamera"))
+        if (Camera* c = o->get<Camera>(); c && c->enabled()) return c;
+    for (Camera* c : scene.findAll<Camera>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+void setViewportSize(Scene& scene, int width, int height) {
+    for (Camera* c : scene.findAll<Camera>()) {
+        c->viewportWidth = width;
+        c->viewportHeight = height;
+    }
+}
+
+Renderer::Renderer(SDL_Renderer* r) : painter_(r) {}
+Renderer::~Renderer() = default;
+
+const SpriteLibrary* Renderer::library(Scene& scene) {
+    if (const SpriteLibrary* lib = spriteLibrary(scene.services())) return lib;
+    if (!ownLibrary_) {
+        // Nobody installed one (a bare test scene): read the data folder ourselves, once.
+        auto lib = std::make_shared<SpriteLibrary>();
+        std::string dir = (scene.services().dataDir.empty() ? std::string("data") : scene.services().dataDir);
+        std::string err = lib->addDirectory(dir + "/sprites");
+        if (!err.empty()) scene.services().log.error(err);
+        ownLibrary_ = lib;
+    }
+    return ownLibrary_.get();
+}
+
+namespace {
+
+enum class Kind : uint8_t { Sprite, Mesh, Line, Particles };
+
+struct Item {
+    int order;
+    float z;
+    int seq;
+    Kind kind;
+    Component* c;
+};
+
+Affine2 objectToWorld(const SceneObject& o, bool flipX = false, bool flipY = false) {
+    Vec3 p = o.position(), s = o.lossyScale();
+    return Affine2::trs(p.xy(), o.rotation(), {flipX ? -s.x : s.x, flipY ? -s.y : s.y});
+}
+
+Color lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+bool pointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    auto cr = [](Vec2 o, Vec2 u, Vec2 w) { return (u.x - o.x) * (w.y - o.y) - (u.y - o.y) * (w.x - o.x); };
+    float d1 = cr(a, b, p), d2 = cr(b, c, p), d3 = cr(c, a, p);
+    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(neg && pos);
+}
+
+// One tile of a pattern cut into coloured triangles, in tile units (the tile is [-0.5, 0.5]^2).
+struct PatternTris {
+    std::vector<Vec2> pts;  // three per triangle
+    std::vector<SDL_Color> colors;
+};
+
+void buildPattern(const SpriteDef& def, Color tint, PatternTris& out) {
+    std::vector<Vec2> b;
+    std::vector<int> idx;
+    auto add = [&](float grow, Color col, const SpriteShape& sh) {
+        sh.boundary(grow, 24, b);
+        idx.clear();
+        triangulate(b.data(), int(b.size()), idx);
+        SDL_Color c = toSdl(mul(col, tint));
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            out.pts.insert(out.pts.end(), {b[size_t(idx[i])], b[size_t(idx[i + 1])], b[size_t(idx[i + 2])]});
+            out.colors.push_back(c);
+        }
+    };
+    for (auto& sh : def.shapes) {
+        if (sh.outlineWidth > 0 && sh.outline.a > 0) add(sh.outlineWidth, sh.outline, sh);
+        if (sh.filled && sh.fill.a > 0) add(0, sh.fill, sh);
+    }
+}
+
+}  // namespace
+
+void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) {
+    std::vector<Item> items;
+    int seq = 0;
+    for (SceneObject* root : scene.roots()) {
+        root->visit(
+            [&](SceneObject& o) {
+                for (auto& up : o.components()) {
+                    Component* c = up.get();
+                    if (dynamic_cast<ScreenOverlay*>(c)) return false;  // a canvas: drawn on top, later
+                }
+                for (auto& up : o.components()) {
+                    Component* c = up.get();
+                    if (!c->enabled()) continue;
+                    float z = o.position().z;
+                    if (auto* s = dynamic_cast<Sprite*>(c)) items.push_back({s->sortingOrder, z, seq++, Kind::Sprite, c});
+                    else if (auto* m = dynamic_cast<MeshRenderer*>(c))
+                        items.push_back({m->sortingOrder, z, seq++, Kind::Mesh, c});
+                    else if (auto* l = dynamic_cast<Line*>(c))
+                        items.push_back({l->sortingOrder, z, seq++, Kind::Line, c});
+                    else if (auto* p = dynamic_cast<ParticleEffect*>(c))
+                        items.push_back({p->sortingOrder, z, seq++, Kind::Particles, c});
+                }
+                return true;
+            },
+            false);
+    }
+    // Lower sorting orders first; within one order the farther (larger z) first, then tree order.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seq < b.seq;
+    });
+
+    Painter& p = painter_;
+    std::vector<Vec2> pts;
+    for (const Item& it : items) {
+        SceneObject& o = it.c->object();
+        switch (it.kind) {
+            case Kind::Sprite: {
+                auto* s = static_cast<Sprite*>(it.c);
+                if (!s->sprite || s->color.a <= 0) break;
+                const SpriteDef* def = lib ? lib->find(s->sprite.name) : nullptr;
+                if (!def) {
+                    if (warned_.insert(s->sprite.name).second)
+                        scene.services().log.write("no sprite named \"" + s->sprite.name + "\" (on " + o.path() + ")");
+                    break;
+                }
+                Affine2 toWorld = objectToWorld(o, s->flipX, s->flipY);
+                Vec3 sc = o.lossyScale();
+                float r = def->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
+                if (!v.visible(o.position().xy(), r)) break;
+                p.setBlend(SDL_BLENDMODE_BLEND);
+                p.sprite(*def, v.worldToScreen * toWorld, s->color);
+                ++stats_.sprites;
+                break;
+            }
+            case Kind::Mesh: {
+                auto* m = static_cast<MeshRenderer*>(it.c);
+                MeshFilter* f = o.get<MeshFilter>();
+                if (!f || f->vertices.size() < 3) break;
+                Affine2 toScreen = v.worldToScreen * objectToWorld(o);
+                const std::vector<int>& tris = m->triangles(*f);
+                pts.resize(f->vertices.size());
+                for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(f->vertices[i].xy());
+                p.setBlend(SDL_BLENDMODE_BLEND);
+                if (m->color.a > 0)
+                    p.fillTriangles(pts.data(), int(pts.size()), tris.data(), int(tris.size()), toSdl(m->color));
+                ++stats_.meshes;
+                const SpriteDef* pat = (m->pattern && lib) ? lib->find(m->pattern.name) : nullptr;
+                if (m->pattern && !pat && warned_.insert(m->pattern.name).second)
+                    scene.services().log.write("no sprite named \"" + m->pattern.name + "\" (pattern on " + o.path() + ")");
+                if (pat && m->patternSize.x > 1e-4f && m->patternSize.y > 1e-4f && m->patternColor.a > 0) {
+                    PatternTris pt;
+                    buildPattern(*pat, m->patternColor, pt);
+                    // The visible part of the screen in the mesh's own units.
+                    Affine2 inv;
+                    float det = toScreen.det();
+                    if (std::fabs(det) < 1e-12f) break;
+                    inv.a = toScreen.d / det;
+                    inv.b = -toScreen.b / det;
+                    inv.c = -toScreen.c / det;
+                    inv.d = toScreen.a / det;
+                    inv.tx = -(inv.a * toScreen.tx + inv.c * toScreen.ty);
+                    inv.ty = -(inv.b * toScreen.tx + inv.d * toScreen.ty);
+                    Vec2 corners[4] = {inv.apply({0, 0}), inv.apply({float(v.width), 0}),
+                                       inv.apply({float(v.width), float(v.height)}), inv.apply({0, float(v.height)})};
+                    Vec2 vlo = corners[0], vhi = corners[0];
+                    for (auto& c : corners) {
+                        vlo = {std::min(vlo.x, c.x), std::min(vlo.y, c.y)};
+                        vhi = {std::max(vhi.x, c.x), std::max(vhi.y, c.y)};
+                    }
+                    Vec2 ts = m->patternSize, off = m->textureOffset;
+                    std::vector<Vec2> poly, clipped;
+                    std::vector<int> fan;
+                    long budget = 400000;  // triangle tests per frame; a pattern is decoration
+                    for (size_t t = 0; t + 2 < tris.size() && budget > 0; t += 3) {
+                        Vec2 a = f->vertices[size_t(tris[t])].xy(), b = f->vertices[size_t(tris[t + 1])].xy(),
+                             c = f->vertices[size_t(tris[t + 2])].xy();
+                        Vec2 lo{std::max(std::min({a.x, b.x, c.x}), vlo.x), std::max(std::min({a.y, b.y, c.y}), vlo.y)};
+                        Vec2 hi{std::min(std::max({a.x, b.x, c.x}), vhi.x), std::min(std::max({a.y, b.y, c.y}), vhi.y)};
+                        if (lo.x > hi.x || lo.y > hi.y) continue;
+                        Vec2 tri[3] = {a, b, c};
+                        int i0 = int(std::floor(lo.x / ts.x + off.x)), i1 = int(std::floor(hi.x / ts.x + off.x));
+                        int j0 = int(std::floor(lo.y / ts.y + off.y)), j1 = int(std::floor(hi.y / ts.y + off.y));
+                        for (int j = j0; j <= j1 && budget > 0; ++j)
+                            for (int i = i0; i <= i1 && budget > 0; ++i) {
+                                Vec2 origin{(float(i) + 0.5f - off.x) * ts.x, (float(j) + 0.5f - off.y) * ts.y};
+                                for (size_t k = 0; k + 2 < pt.pts.size(); k += 3) {
+                                    --budget;
+                                    Vec2 q[3];
+                                    for (int e = 0; e < 3; ++e)
+                                        q[e] = origin + Vec2{pt.pts[k + size_t(e)].x * ts.x, pt.pts[k + size_t(e)].y * ts.y};
+                                    bool inside = pointInTriangle(q[0], a, b, c) && pointInTriangle(q[1], a, b, c) &&
+                                                  pointInTriangle(q[2], a, b, c);
+                                    if (inside) {
+                                        poly.assign(q, q + 3);
+                                    } else {
+                                        float qlx = std::min({q[0].x, q[1].x, q[2].x}), qhx = std::max({q[0].x, q[1].x, q[2].x});
+                                        float qly = std::min({q[0].y, q[1].y, q[2].y}), qhy = std::max({q[0].y, q[1].y, q[2].y});
+                                        if (qhx < lo.x || qlx > hi.x || qhy < lo.y || qly > hi.y) continue;
+                                        clipConvex(std::vector<Vec2>(q, q + 3), tri, 3, poly);
+                                        if (poly.size() < 3) continue;
+                                    }
+                                    for (auto& pp : poly) pp = toScreen.apply(pp);
+                                    fan.clear();
+                                    for (int e = 1; e + 1 < int(poly.size()); ++e) fan.insert(fan.end(), {0, e, e + 1});
+                                    p.fillTriangles(poly.data(), int(poly.size()), fan.data(), int(fan.size()),
+                                                    pt.colors[k / 3]);
+                                }
+                            }
+                    }
+                }
+                if (m->outlineWidth > 0 && m->outlineColor.a > 0 && f->triangles.empty())
+                    p.stroke(pts.data(), int(pts.size()), true, m->outlineWidth * toScreen.maxScale(),
+                             toSdl(m->outlineColor));
+                break;
+            }
+            case Kind::Line: {
+                auto* l = static_cast<Line*>(it.c);
+                if (l->points.size() < 2 || l->color.a <= 0) break;
+                Affine2 toScreen = v.worldToScreen * objectToWorld(o);
+                pts.resize(l->points.size());
+                for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(l->points[i].xy());
+                p.setBlend(SDL_BLENDMODE_BLEND);
+                p.stroke(pts.data(), int(pts.size()), false, std::max(1.0f, l->width * v.pixelsPerUnit), toSdl(l->color));
+                ++stats_.lines;
+                break;
+            }
+            case Kind::Particles: {
+                auto* e = static_cast<ParticleEffect*>(it.c);
+                if (e->particles().empty()) break;
+                p.setBlend(e->additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+                for (auto& q : e->particles()) {
+                    float t = q.life > 0 ? clampf(q.age / q.life, 0, 1) : 1;
+                    float size = (e->sizeStart + (e->sizeEnd - e->sizeStart) * t) * q.scale;
+                    if (!v.visible(q.pos, size)) continue;
+                    Color col = lerp(e->colorStart, e->colorEnd, t);
+                    if (col.a <= 0.004f) continue;
+                    SDL_Color sc = toSdl(col);
+                    Vec2 c = v.worldToScreen.apply(q.pos);
+                    float r = size * 0.5f * v.pixelsPerUnit;
+                    if (e->shape == "square") {
+                        p.fillRect(c.x - r, c.y - r, 2 * r, 2 * r, sc);
+                    } else if (e->shape == "streak") {
+                        // Stretched along the flight: sparks and muzzle flashes.
+                        Vec2 vel = q.vel * v.pixelsPerUnit;
+                        vel.y = -vel.y;
+                        Vec2 d = vel.normalized();
+                        float len = std::max(r * 2, std::min(vel.length() * 0.05f, r * 8));
+                        Vec2 n{-d.y * r * 0.5f, d.x * r * 0.5f};
+                        Vec2 quad[4] = {c - d * len + n * 0.3f, c + d * len * 0.3f + n, c + d * len, c + d * len * 0.3f - n};
+                        if (d.sqrLength() == 0) p.circle(c, r, sc);
+                        else p.fillConvex(quad, 4, sc);
+                    } else {
+                        p.circle(c, r, sc, r > 1.5f);
+                    }
+                    ++stats_.particles;
+                }
+                p.setBlend(SDL_BLENDMODE_BLEND);
+                break;
+            }
+        }
+    }
+    p.setBlend(SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::drawVignette(float intensity) {
+    intensity = clampf(intensity, 0, 1);
+    if (intensity <= 0.001f) return;
+    Painter& p = painter_;
+    float w = float(p.width()), h = float(p.height());
+    if (intensity >= 0.999f) {
+        p.fillRect(0, 0, w, h, {0, 0, 0, 255});
+        return;
+    }
+    // Rings of an ellipse shaped like the screen: clear inside, a soft band, black outside. The
+    // band closes in as the intensity grows, and at 1 the whole screen is black.
+    Vec2 c{w * 0.5f, h * 0.5f};
+    float inner = 1.42f * (1 - intensity);
+    float band = 0.75f * (1 - intensity) + 0.05f;
+    const float radii[] = {inner, inner + band * 0.35f, inner + band * 0.7f, inner + band, 1.7f};
+    const float alpha[] = {0, 0.35f, 0.75f, 1, 1};
+    const int n = 72;
+    int base = -1;
+    for (int ring = 0; ring < 5; ++ring) {
+        float k = std::max(radii[ring], 0.0f);
+        if (ring == 4) k = std::max(k, radii[3] + 0.01f);
+        int first = -1;
+        for (int i = 0; i < n; ++i) {
+            float a = 2 * kPi * float(i) / float(n);
+            int id = p.vertex({c.x + std::cos(a) * c.x * k, c.y + std::sin(a) * c.y * k},
+                              {0, 0, 0, Uint8(alpha[ring] * 255)});
+            if (i == 0) first = id;
+        }
+        if (base >= 0)
+            for (int i = 0; i < n; ++i) {
+                int j = (i + 1) % n;
+                p.triangle(base + i, base + j, first + j);
+                p.triangle(base + i, first + j, first + i);
+            }
+        base = first;
+    }
+    p.flush();
+}
+
+void Renderer::draw(Scene& scene, int width, int height) {
+    stats_ = {};
+    Painter& p = painter_;
+    p.begin(width, height);
+    Camera* cam = mainCamera(scene);
+    View v = View::of(cam, width, height);
+    p.clear(cam ? cam->background : Color{0.55f, 0.75f, 0.9f, 1});
+    drawWorld(scene, v, library(scene));
+
+    Vignette* vig = cam ? cam->object().get<Vignette>() : nullptr;
+    if (!vig || !vig->enabled()) vig = scene.find<Vignette>();
+    if (vig && vig->enabled()) drawVignette(vig->intensity);
+
+    std::vector<std::pair<int, ScreenOverlay*>> overlays;
+    auto collect = [&](Scene& s) {
+        for (ScreenOverlay* o : s.findAll<ScreenOverlay>()) {
+            auto* c = dynamic_cast<Component*>(o);
+            if (c && c->enabled()) overlays.push_back({o->overlayOrder(), o});
+        }
+    };
+    collect(scene);
+    std::stable_sort(overlays.begin(), overlays.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    size_t own = overlays.size();
+    SceneManager* sm = scene.services().scenes;
+    if (sm && sm->active() == &scene && &sm->persistent() != &scene) {
+        // Objects kept across loads (dialogs) stay above whatever the level shows.
+        collect(sm->persistent());
+        std::stable_sort(overlays.begin() + long(own), overlays.end(),
+                         [](auto& a, auto& b) { return a.first < b.first; });
+    }
+    for (auto& [order, o] : overlays) {
+        o->drawOverlay(p, width, height);
+        p.flush();
+        ++stats_.overlays;
+    }
+    p.setClip(nullptr);
+    p.end();
+}
+
+void Renderer::draw(SceneManager& scenes, int width, int height) {
+    if (Scene* s = scenes.active()) {
+        draw(*s, width, height);
+        return;
+    }
+    painter_.begin(width, height);
+    painter_.clear({0, 0, 0, 1});
+    painter_.end();
+}
+
+SurfacePtr renderToSurface(Scene& scene, int width, int height, std::string* error) {
+    auto fail = [&](std::string e) {
+        if (error) *error = std::move(e);
+        return SurfacePtr();
+    };
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
+        return fail("size " + std::to_string(width) + "x" + std::to_string(height) + " is not between 1 and 8192");
+    SurfacePtr surf(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surf) return fail(std::string("cannot make a surface: ") + SDL_GetError());
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf.get());
+    if (!r) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
+    {
+        Renderer renderer(r);
+        renderer.draw(scene, width, height);
+        SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    if (error) error->clear();
+    return surf;
+}
+
+std::string writeScreenshot(Scene& scene, int width, int height, const std::string& pngPath) {
+    if (pngPath.empty()) return "no file name for the screenshot";
+    std::string err;
+    SurfacePtr s = renderToSurface(scene, width, height, &err);
+    if (!s) return err;
+    if (IMG_SavePNG(s.get(), pngPath.c_str()) != 0) return "cannot write " + pngPath + ": " + IMG_GetError();
+    return {};
+}
+
+}  // namespace wl
