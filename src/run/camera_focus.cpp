@@ -2,7 +2,9 @@
 
 namespace wl {
 
-void CameraFocus::describe(Describer<CameraFocus>& d) { d.field("FocusTarget", &CameraFocus::FocusTarget); }
+void CameraFocus::describe(Describer<CameraFocus>& d) {
+    d.field("FocusTarget", &CameraFocus::FocusTarget);
+}
 
 void CameraFocus::onFrame() {
     if (!FocusTarget) return;

@@ -9,7 +9,7 @@ namespace wl {
 
 class CameraFocus : public Component {
     WL_COMPONENT(CameraFocus)
-public:
+  public:
     Ref<SceneObject> FocusTarget;
 
     void onFrame() override;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/camera.h"
 #include "engine/core/services.h"
+#include "engine/render/camera.h"
 #include "run/pref_keys.h"
 
 namespace wl {
@@ -39,24 +39,29 @@ Vec3 CameraFollow::SmoothDamp(Vec3 current, Vec3 goal, Vec3& velocity, float smo
     return result;
 }
 
+void CameraFollow::takeTarget() {
+    m_LastTargetPosition = target->position();
+    m_OffsetZ = (object().position() - target->position()).z;
+    hasTarget_ = true;
+}
+
 void CameraFollow::onStart() {
-    if (target) {
-        m_LastTargetPosition = target->position();
-        m_OffsetZ = (object().position() - target->position()).z;
-    }
+    if (target) takeTarget();
     object().setParent(nullptr, true);
 
     if (isMainMenu) {
         if (auto* cam = object().get<Camera>()) cam->orthographicSize = kMenuZoom;
     } else {
         // The slider runs the other way from the size: a higher value means a closer camera.
-        _camZoom = prefs().hasKey(keys::kSliderCam) ? 25.0f - prefs().getFloat(keys::kSliderCam) + 9.0f : kDefaultZoom;
+        _camZoom = prefs().hasKey(keys::kSliderCam) ? 25.0f - prefs().getFloat(keys::kSliderCam) + 9.0f
+                                                    : kDefaultZoom;
         if (auto* cam = object().get<Camera>()) cam->orthographicSize = _camZoom;
     }
 }
 
 void CameraFollow::onFrame() {
     if (!target) return;
+    if (!hasTarget_) takeTarget();
     const Vec3 targetPos = target->position();
     const float dt = time().deltaTime;
 
@@ -67,7 +72,8 @@ void CameraFollow::onFrame() {
         // Straight back toward no look-ahead, at most lookAheadReturnSpeed per second.
         const float step = lookAheadReturnSpeed * dt;
         const float dist = m_LookAheadPos.length();
-        m_LookAheadPos = (dist <= step || dist == 0) ? Vec3{} : m_LookAheadPos - m_LookAheadPos * (step / dist);
+        m_LookAheadPos =
+            (dist <= step || dist == 0) ? Vec3{} : m_LookAheadPos - m_LookAheadPos * (step / dist);
     }
 
     const Vec3 aim = targetPos + m_LookAheadPos + Vec3{0, 0, m_OffsetZ};

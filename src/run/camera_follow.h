@@ -11,12 +11,12 @@ namespace wl {
 
 class CameraFollow : public Component {
     WL_COMPONENT(CameraFollow)
-public:
+  public:
     Ref<SceneObject> target;
-    float damping = 1;                   // smoothing time, seconds
-    float lookAheadFactor = 3;           // world units
-    float lookAheadReturnSpeed = 0.5f;   // units per second
-    float lookAheadMoveThreshold = 0.1f; // units per frame
+    float damping = 1;                    // smoothing time, seconds
+    float lookAheadFactor = 3;            // world units
+    float lookAheadReturnSpeed = 0.5f;    // units per second
+    float lookAheadMoveThreshold = 0.1f;  // units per frame
     float m_OffsetZ = 0;
     Vec3 m_LastTargetPosition;
     Vec3 m_CurrentVelocity;
@@ -35,6 +35,12 @@ public:
     void onFrame() override;
 
     static void describe(Describer<CameraFollow>& d);
+
+  private:
+    // Depth offset and last position come from the first target seen: normally the one set before
+    // the first frame, else one set later (so a late target does not pull the camera to its depth).
+    void takeTarget();
+    bool hasTarget_ = false;
 };
 
 }  // namespace wl

@@ -9,7 +9,7 @@ namespace wl {
 
 class EffectManager : public Component {
     WL_COMPONENT(EffectManager)
-public:
+  public:
     TemplateRef _blood;         // blood splash
     TemplateRef _dust;          // dust puff of a body-part hit
     TemplateRef _smoke;         // smoke puff

@@ -20,8 +20,10 @@ void GameController::onStart() {
     if (prefs().hasKey(keys::kBlood)) {
         // Only 0 and 1 mean anything; other values leave the scene's choice.
         const int32_t b = prefs().getInt(keys::kBlood);
-        if (b == 0) onBlood = false;
-        else if (b == 1) onBlood = true;
+        if (b == 0)
+            onBlood = false;
+        else if (b == 1)
+            onBlood = true;
     }
 }
 

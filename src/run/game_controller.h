@@ -13,7 +13,7 @@ class IGameManager;
 
 class GameController : public Component {
     WL_COMPONENT(GameController)
-public:
+  public:
     int32_t totalScore = 0;
     int32_t currentScore = 0;
     Ref<IGameManager> _iManager;

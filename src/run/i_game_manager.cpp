@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/json.h"
 #include "engine/core/scene.h"
 #include "run/game_controller.h"
 #include "run/level_manager.h"
@@ -97,12 +98,14 @@ void IGameManager::onStart() {
         prefs().setFloat(keys::kSliderSlowMo, kDefaultSlowMo);
     }
     if (2.0f - _slowMo < kMinSlowMoScale)
-        log().error("IGameManager: saved \"sliderSlowMo\" " + std::to_string(_slowMo) +
-                    " would stop time; slow motion runs at " + std::to_string(kMinSlowMoScale) + " instead");
+        log().error("IGameManager: saved \"sliderSlowMo\" " + jsonFloat(_slowMo) +
+                    " would stop time; slow motion runs at " + jsonFloat(kMinSlowMoScale) + " instead");
 
     if (prefs().hasKey(keys::kSound)) mute = prefs().getInt(keys::kSound);
-    if (mute == 0) services().audio.masterVolume = 1;
-    else if (mute == 1) services().audio.masterVolume = 0;
+    if (mute == 0)
+        services().audio.masterVolume = 1;
+    else if (mute == 1)
+        services().audio.masterVolume = 0;
 
     setShown(_btnTurn, false);
 
@@ -133,8 +136,10 @@ void IGameManager::onFrame() {
         show(_txtcurentScore, std::to_string(curentScore));
         show(_txtscoreUdary, std::to_string(scoreUdary));
         show(_txtscorePerelomy, std::to_string(scorePerelomy));
-        show(_txtscoreBodyParts, std::to_string(scorePart) + " (" + std::to_string(scoreBodyParts) + " 个零件)");
-        show(_txtscoreInFly, std::to_string(scoreInFly) + " (" + std::to_string(truncToInt(flyTime)) + " 秒.)");
+        show(_txtscoreBodyParts,
+             std::to_string(scorePart) + " (" + std::to_string(scoreBodyParts) + " 个零件)");
+        show(_txtscoreInFly,
+             std::to_string(scoreInFly) + " (" + std::to_string(truncToInt(flyTime)) + " 秒.)");
     }
     // After the finish the total keeps following the controller, which now holds this run's score.
     showTotal();
@@ -160,7 +165,9 @@ void IGameManager::onRemove() {
     time().fixedDeltaTime = kNormalFixedDeltaTime;
 }
 
-void IGameManager::OnPause(bool _on) { _pause = _on; }
+void IGameManager::OnPause(bool _on) {
+    _pause = _on;
+}
 
 void IGameManager::PlaySlowMo() {
     if (slowMo) return;
@@ -174,7 +181,9 @@ Routine IGameManager::SlowMoBurst() {
     if (!isMainMenu) slowMo = false;
 }
 
-void IGameManager::ClearSave() { prefs().deleteAll(); }
+void IGameManager::ClearSave() {
+    prefs().deleteAll();
+}
 
 void IGameManager::AddCar() {
     TransportManager* tm = scene().find<TransportManager>();

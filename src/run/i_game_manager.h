@@ -20,7 +20,7 @@ class PlayerPose;
 
 class IGameManager : public Component {
     WL_COMPONENT(IGameManager)
-public:
+  public:
     bool slowMo = false;  // a slow-motion burst is running
     bool _pause = false;  // time scale 0 while set
     bool finish = false;  // the run has ended; never cleared within a scene
@@ -70,7 +70,7 @@ public:
 
     static void describe(Describer<IGameManager>& d);
 
-private:
+  private:
     Routine SlowMoBurst();
     void AddCar();
     // The pose component of the vehicle spawned last (not of one still waiting for removal).

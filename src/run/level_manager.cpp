@@ -7,7 +7,9 @@
 namespace wl {
 
 void LevelManager::describe(Describer<LevelManager>& d) {
-    d.field("levels", &LevelManager::levels).field("_level", &LevelManager::_level).field("curLevel", &LevelManager::curLevel);
+    d.field("levels", &LevelManager::levels)
+        .field("_level", &LevelManager::_level)
+        .field("curLevel", &LevelManager::curLevel);
     d.method("AddLevel", &LevelManager::AddLevel);
 }
 

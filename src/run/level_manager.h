@@ -13,7 +13,7 @@ namespace wl {
 
 class LevelManager : public Component {
     WL_COMPONENT(LevelManager)
-public:
+  public:
     std::vector<TemplateRef> levels;
     Ref<SceneObject> _level;  // the level spawned last
     int32_t curLevel = 0;     // the level built at scene load

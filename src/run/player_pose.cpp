@@ -8,7 +8,9 @@ namespace wl {
 
 void PlayerPose::describe(Describer<PlayerPose>& d) {
     d.field("_pose", &PlayerPose::_pose).field("curPose", &PlayerPose::curPose);
-    d.method("NextPose", &PlayerPose::NextPose).method("BackPose", &PlayerPose::BackPose).method("ShowPose", &PlayerPose::ShowPose);
+    d.method("NextPose", &PlayerPose::NextPose)
+        .method("BackPose", &PlayerPose::BackPose)
+        .method("ShowPose", &PlayerPose::ShowPose);
 }
 
 void PlayerPose::onEnable() {

@@ -12,7 +12,7 @@ namespace wl {
 
 class PlayerPose : public Component {
     WL_COMPONENT(PlayerPose)
-public:
+  public:
     std::vector<Ref<SceneObject>> _pose;
     int32_t curPose = 0;
 

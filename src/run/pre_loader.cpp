@@ -7,7 +7,9 @@
 
 namespace wl {
 
-void PreLoader::describe(Describer<PreLoader>& d) { d.field("zapusk", &PreLoader::zapusk); }
+void PreLoader::describe(Describer<PreLoader>& d) {
+    d.field("zapusk", &PreLoader::zapusk);
+}
 
 void PreLoader::onStart() {
     Prefs& p = prefs();

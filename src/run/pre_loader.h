@@ -10,7 +10,7 @@ namespace wl {
 
 class PreLoader : public Component {
     WL_COMPONENT(PreLoader)
-public:
+  public:
     int32_t zapusk = 0;
 
     void onStart() override;

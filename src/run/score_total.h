@@ -14,7 +14,7 @@ class GameController;
 
 class ScoreTotal : public Component {
     WL_COMPONENT(ScoreTotal)
-public:
+  public:
     Ref<GameController> _gController;
     int32_t _totalScore = 0;
     int32_t _currentScore = 0;

@@ -11,7 +11,7 @@ namespace wl {
 
 class SoundManager : public Component {
     WL_COMPONENT(SoundManager)
-public:
+  public:
     std::vector<ClipRef> _audioCry;
     ClipRef _boom;  // taken by the explosive crates
 

@@ -8,8 +8,8 @@ namespace wl {
 
 int clampIndex(int index, size_t count, Log& log, std::string_view owner, std::string_view what) {
     if (count == 0) {
-        log.error(std::string(owner) + ": the " + std::string(what) + " list is empty; nothing to use for index " +
-                  std::to_string(index));
+        log.error(std::string(owner) + ": the " + std::string(what) +
+                  " list is empty; nothing to use for index " + std::to_string(index));
         return -1;
     }
     const int last = int(count) - 1;

@@ -14,7 +14,7 @@ namespace wl {
 
 class TransportManager : public Component {
     WL_COMPONENT(TransportManager)
-public:
+  public:
     std::vector<TemplateRef> transport;
     Ref<SceneObject> curCar;  // the vehicle spawned last; set by code only
     int32_t curPlayer = 0;
@@ -28,7 +28,7 @@ public:
 
     static void describe(Describer<TransportManager>& d);
 
-private:
+  private:
     // Replaces curCar by a copy of the vehicle; returns the index actually built, -1 for none.
     int respawn(int count);
 };

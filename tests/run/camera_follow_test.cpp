@@ -1,17 +1,18 @@
+#include "run/camera_follow.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/render/camera.h"
 #include "run/camera_focus.h"
-#include "run/camera_follow.h"
 #include "support/test_scene.h"
 
 namespace wl::test {
 namespace {
 
 class CameraFollowTest : public ::testing::Test {
-protected:
+  protected:
     // The main camera 10 units behind and `dx` to the right of a target at the origin.
     CameraFollow* makeCamera(float dx = 0, bool menu = false, SceneObject* parent = nullptr) {
         target = ts.scene->createObject("Target");
@@ -140,6 +141,19 @@ TEST_F(CameraFollowTest, DetachesFromItsParentKeepingItsPlace) {
     rig->setPosition({100, 0, 0});
     ts.frame(0);
     EXPECT_EQ(f->object().position(), before);
+}
+
+TEST_F(CameraFollowTest, ATargetSetAfterTheStartKeepsTheCameraAtItsDepth) {
+    CameraFollow* f = makeCamera(0);
+    f->target.reset();
+    ts.frame();
+    SceneObject* car = ts.scene->createObject("Car");
+    car->setPosition({6, 1, 0});
+    f->target = car;
+    ts.run(5);
+    EXPECT_FLOAT_EQ(f->object().position().z, -10);
+    EXPECT_NEAR(f->object().position().x, 6, 1e-2f);
+    EXPECT_FLOAT_EQ(f->m_LookAheadPos.x, 0);  // the first frame does not count the jump to the new target
 }
 
 TEST_F(CameraFollowTest, MainMenuCameraIsPushedUpAndRightOfTheAimPoint) {

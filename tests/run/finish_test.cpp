@@ -16,9 +16,16 @@ TEST(SpaceStringTest, GroupsOfThreeFromTheRight) {
         const char *in, *out;
     };
     const Case cases[] = {
-        {"", ""},           {"0", "0"},           {"999", "999"},         {"1000", "1 000"},
-        {"12345", "12 345"}, {"123456", "123 456"}, {"1234567", "1 234 567"}, {"2147483647", "2 147 483 647"},
-        {"-100", "-100"},   {"-1000", "-1 000"},
+        {"", ""},
+        {"0", "0"},
+        {"999", "999"},
+        {"1000", "1 000"},
+        {"12345", "12 345"},
+        {"123456", "123 456"},
+        {"1234567", "1 234 567"},
+        {"2147483647", "2 147 483 647"},
+        {"-100", "-100"},
+        {"-1000", "-1 000"},
     };
     for (const Case& c : cases) EXPECT_EQ(ScoreTotal::SpaceString(c.in), c.out) << c.in;
 }
@@ -26,7 +33,7 @@ TEST(SpaceStringTest, GroupsOfThreeFromTheRight) {
 // A level scene at the moment of the finish: game manager and controller, the camera with its follow
 // on the vehicle, and the two score displays of the score table.
 class FinishTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ts.services.prefs->setInt("totalScore", 1000);
         rig = std::make_unique<GameManagerRig>(*ts.scene);

@@ -8,7 +8,7 @@ namespace wl::test {
 namespace {
 
 class GameManagerTest : public ::testing::Test {
-protected:
+  protected:
     TestScene ts;
 };
 
@@ -47,8 +47,8 @@ TEST_F(GameManagerTest, AirTimeTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, 0, "0 (0 秒.)"}, {0.99f, 29, "29 (0 秒.)"}, {1.0f, 30, "30 (1 秒.)"}, {2.7f, 81, "81 (2 秒.)"},
-        {10.5f, 315, "315 (10 秒.)"},
+        {0.0f, 0, "0 (0 秒.)"},   {0.99f, 29, "29 (0 秒.)"},    {1.0f, 30, "30 (1 秒.)"},
+        {2.7f, 81, "81 (2 秒.)"}, {10.5f, 315, "315 (10 秒.)"},
     };
     GameManagerRig rig(*ts.scene);
     for (const Case& c : cases) {
@@ -160,7 +160,7 @@ TEST_F(GameManagerTest, BloodKeyOnlySwitchesOnZeroOrOne) {
         bool sceneDefault, expected;
     };
     const Case cases[] = {
-        {false, 0, true, true}, {false, 0, false, false}, {true, 0, true, false}, {true, 1, false, true},
+        {false, 0, true, true}, {false, 0, false, false}, {true, 0, true, false},   {true, 1, false, true},
         {true, 2, true, true},  {true, 2, false, false},  {true, -1, false, false},
     };
     for (const Case& c : cases) {
@@ -168,8 +168,8 @@ TEST_F(GameManagerTest, BloodKeyOnlySwitchesOnZeroOrOne) {
         if (c.present) t.services.prefs->setInt("Blood", c.value);
         GameManagerRig rig(*t.scene, [&](IGameManager&, GameController& gc) { gc.onBlood = c.sceneDefault; });
         t.frame();
-        EXPECT_EQ(rig.gc->onBlood, c.expected) << "present " << c.present << " value " << c.value << " default "
-                                               << c.sceneDefault;
+        EXPECT_EQ(rig.gc->onBlood, c.expected)
+            << "present " << c.present << " value " << c.value << " default " << c.sceneDefault;
     }
 }
 

@@ -39,7 +39,8 @@ const char* kBike = R"({
   "components": [ { "type": "PlayerPose", "_pose": ["#Low", "#High"] } ],
   "children": [ { "name": "Low" }, { "name": "High" } ]
 })";
-const char* kLevel = R"({ "name": "Hills", "children": [ { "name": "Ground", "tag": "Concrete", "layer": 11 } ] })";
+const char* kLevel =
+    R"({ "name": "Hills", "children": [ { "name": "Ground", "tag": "Concrete", "layer": 11 } ] })";
 const char* kBlood = R"({ "name": "Blood" })";
 
 const char* kScene = R"({
@@ -67,7 +68,7 @@ const char* kScene = R"({
 })";
 
 class LevelSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerRenderTypes(ts.services.types);
         registerUiTypes(ts.services.types);

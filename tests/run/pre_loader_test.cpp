@@ -1,3 +1,5 @@
+#include "run/pre_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "run/i_game_manager.h"
-#include "run/pre_loader.h"
 #include "support/test_scene.h"
 
 namespace wl::test {
@@ -16,10 +17,11 @@ namespace fs = std::filesystem;
 
 // Each launch is a new process in the game: a fresh store reading the same folder, a fresh scene.
 class PreLoaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("wl_preloader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            fs::temp_directory_path() /
+            ("wl_preloader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -20,7 +20,7 @@ namespace wl::test {
 // Templates as code: each builds a detached tree that the spawner brings to life whole, as the
 // content loader does (every creation hook of the tree before any start hook).
 class CodeTemplates : public TemplateSpawner {
-public:
+  public:
     using Build = std::function<void(Scene&, SceneObject& root)>;
     struct Call {
         std::string path;
@@ -35,8 +35,8 @@ public:
         data->path = path;
         return TemplateRef{path, data};
     }
-    SceneObject* spawn(Scene& scene, const TemplateRef& t, std::optional<Vec3> position, std::optional<float> rotation,
-                       SceneObject* parent) override {
+    SceneObject* spawn(Scene& scene, const TemplateRef& t, std::optional<Vec3> position,
+                       std::optional<float> rotation, SceneObject* parent) override {
         auto it = builds_.find(t.path);
         if (it == builds_.end()) return nullptr;
         SceneObject* root = scene.createDetached(t.path);
@@ -49,7 +49,7 @@ public:
     }
     std::vector<Call> calls;
 
-private:
+  private:
     std::map<std::string, Build> builds_;
 };
 
@@ -70,7 +70,8 @@ struct GameManagerRig {
     SceneObject *scoreTable = nullptr, *btnTurn = nullptr, *btnPanel = nullptr, *btnFire = nullptr;
 
     // `configure` runs on the components before they come to life (as a scene file's values would).
-    explicit GameManagerRig(Scene& scene, const std::function<void(IGameManager&, GameController&)>& configure = {}) {
+    explicit GameManagerRig(Scene& scene,
+                            const std::function<void(IGameManager&, GameController&)>& configure = {}) {
         auto label = [&](const char* name) { return scene.createObject(name)->add<TextLabel>(); };
         total = label("TotalText");
         current = label("CurrentText");

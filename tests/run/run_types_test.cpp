@@ -1,3 +1,5 @@
+#include "run/run_types.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/core/reflect.h"
 #include "run/i_game_manager.h"
-#include "run/run_types.h"
 
 namespace wl::test {
 namespace {
@@ -21,20 +22,51 @@ TEST(RunTypesTest, EveryTypeOffersItsFieldsAndOperationsByName) {
     };
     const Case cases[] = {
         {"IGameManager",
-         {"slowMo", "_pause", "finish", "_scoreTable", "totalScore", "curentScore", "scoreUdary", "scorePerelomy",
-          "scoreBodyParts", "scoreInFly", "flyTime", "_txttotalScore", "_txtcurentScore", "_txtscoreUdary",
-          "_txtscorePerelomy", "_txtscoreBodyParts", "_txtscoreInFly", "_btnTurn", "_btnPanel", "_btnFire", "_slowMo",
-          "mute", "play", "isMainMenu", "_levelManager", "_transport", "curLevel", "curTransport"},
-         {{"OnPause", true}, {"PlaySlowMo", false}, {"ClearSave", false}, {"NextPose", false}, {"BackPose", false}}},
+         {"slowMo",
+          "_pause",
+          "finish",
+          "_scoreTable",
+          "totalScore",
+          "curentScore",
+          "scoreUdary",
+          "scorePerelomy",
+          "scoreBodyParts",
+          "scoreInFly",
+          "flyTime",
+          "_txttotalScore",
+          "_txtcurentScore",
+          "_txtscoreUdary",
+          "_txtscorePerelomy",
+          "_txtscoreBodyParts",
+          "_txtscoreInFly",
+          "_btnTurn",
+          "_btnPanel",
+          "_btnFire",
+          "_slowMo",
+          "mute",
+          "play",
+          "isMainMenu",
+          "_levelManager",
+          "_transport",
+          "curLevel",
+          "curTransport"},
+         {{"OnPause", true},
+          {"PlaySlowMo", false},
+          {"ClearSave", false},
+          {"NextPose", false},
+          {"BackPose", false}}},
         {"GameController", {"totalScore", "currentScore", "_iManager", "_pause", "onBlood"}, {}},
         {"PreLoader", {"zapusk"}, {}},
         {"LevelManager", {"levels", "_level", "curLevel"}, {{"AddLevel", true}}},
         {"TransportManager", {"transport", "curPlayer"}, {{"AddCar", true}, {"AddCarPose", true}}},
         {"PlayerPose", {"_pose", "curPose"}, {{"NextPose", false}, {"BackPose", false}, {"ShowPose", true}}},
-        {"ScoreTotal", {"_gController", "_totalScore", "_currentScore", "_txt", "score_space", "isCurrentScore"}, {}},
+        {"ScoreTotal",
+         {"_gController", "_totalScore", "_currentScore", "_txt", "score_space", "isCurrentScore"},
+         {}},
         {"CameraFollow",
-         {"target", "damping", "lookAheadFactor", "lookAheadReturnSpeed", "lookAheadMoveThreshold", "m_OffsetZ",
-          "m_LastTargetPosition", "m_CurrentVelocity", "m_LookAheadPos", "isMainMenu", "_camZoom"},
+         {"target", "damping", "lookAheadFactor", "lookAheadReturnSpeed", "lookAheadMoveThreshold",
+          "m_OffsetZ", "m_LastTargetPosition", "m_CurrentVelocity", "m_LookAheadPos", "isMainMenu",
+          "_camZoom"},
          {}},
         {"CameraFocus", {"FocusTarget"}, {}},
         {"EffectManager",

@@ -12,18 +12,18 @@ namespace wl::test {
 namespace {
 
 class SelectionTest : public ::testing::Test {
-protected:
+  protected:
     SelectionTest() {
         ts.services.spawner = &templates;
         for (int i = 0; i < 3; ++i) {
-            levels.push_back(templates.add("level" + std::to_string(i), [](Scene&, SceneObject& root) {
-                root.setLocalRotation(5);
-            }));
+            levels.push_back(templates.add("level" + std::to_string(i),
+                                           [](Scene&, SceneObject& root) { root.setLocalRotation(5); }));
             // A vehicle laid out around the origin, turned by its own 15 degrees, with three rider poses.
             vehicles.push_back(templates.add("vehicle" + std::to_string(i), [](Scene& s, SceneObject& root) {
                 root.setLocalRotation(15);
                 auto* pose = root.add<PlayerPose>();
-                for (const char* name : {"Seated", "Standing", "Hanging"}) pose->_pose.push_back(child(s, root, name));
+                for (const char* name : {"Seated", "Standing", "Hanging"})
+                    pose->_pose.push_back(child(s, root, name));
             }));
         }
     }
@@ -156,8 +156,10 @@ TEST_F(SelectionTest, PoseStepsCycleBothWaysAndAreSaved) {
     };
     const Step steps[] = {{true, 0}, {false, 2}, {false, 1}, {false, 0}, {true, 1}, {true, 2}};
     for (const Step& s : steps) {
-        if (s.next) pose->NextPose();
-        else pose->BackPose();
+        if (s.next)
+            pose->NextPose();
+        else
+            pose->BackPose();
         EXPECT_EQ(pose->curPose, s.expected);
         EXPECT_EQ(shownPose(tm->curCar.get()), s.expected);
         EXPECT_EQ(savedInt("curPose"), s.expected);
@@ -185,8 +187,8 @@ TEST_F(SelectionTest, GameManagerPoseButtonsRespawnTheVehicleAndStepThePoseOnThe
     SceneObject* fresh = tm->curCar.get();
     ASSERT_NE(fresh, old);
     EXPECT_EQ(templates.calls.back().path, "vehicle1");  // the saved vehicle
-    EXPECT_TRUE(old->removing());  // still there until the end of the frame...
-    EXPECT_EQ(oldPose->curPose, 0);  // ...and untouched
+    EXPECT_TRUE(old->removing());                        // still there until the end of the frame...
+    EXPECT_EQ(oldPose->curPose, 0);                      // ...and untouched
     EXPECT_EQ(shownPose(fresh), 1);
     EXPECT_EQ(savedInt("curPose"), 1);
 

@@ -9,13 +9,13 @@ namespace {
 // Counts the physics steps that run while it is switched on.
 class StepCounter : public Component {
     WL_COMPONENT(StepCounter)
-public:
+  public:
     int steps = 0;
     void onPhysicsStep() override { ++steps; }
 };
 
 class SlowMotionTest : public ::testing::Test {
-protected:
+  protected:
     TestScene ts;
     Time& time() { return ts.services.time; }
     // Frames until the burst flag drops (or a limit); returns the number of frames run.

@@ -1,17 +1,18 @@
+#include "run/sound_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "run/sound_manager.h"
 #include "support/test_scene.h"
 
 namespace wl::test {
 namespace {
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneObject* o = ts.scene->createObject("SoundManager");
         sm = o->add<SoundManager>();
