@@ -24,12 +24,11 @@ int32_t truncToInt(float v) {
     return int32_t(v);
 }
 
-// 32-bit sum that stops at the ends of the range rather than overflowing.
-int32_t add32(int32_t a, int32_t b) {
-    const int64_t s = int64_t(a) + int64_t(b);
-    if (s > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (s < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return int32_t(s);
+// Scores are 32-bit; a sum beyond the range stops at its ends rather than overflowing.
+int32_t clamp32(int64_t v) {
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return int32_t(v);
 }
 
 void setShown(const Ref<SceneObject>& o, bool on) {
@@ -128,9 +127,9 @@ void IGameManager::onFrame() {
     }
 
     if (!finish) {
-        scorePart = add32(add32(scoreBodyParts, scoreBodyParts), add32(scoreBodyParts, scoreBodyParts));
+        scorePart = clamp32(4 * int64_t(scoreBodyParts));
         // scoreInFly is last frame's value here, so air time reaches the crash score a frame late.
-        curentScore = add32(add32(add32(scoreUdary, scorePart), scorePerelomy), scoreInFly);
+        curentScore = clamp32(int64_t(scoreUdary) + scorePart + scorePerelomy + scoreInFly);
         scoreInFly = truncToInt(flyTime * 30.0f);
         showTotal();
         show(_txtcurentScore, std::to_string(curentScore));
