@@ -1,0 +1,293 @@
+// The renderer draws headless onto a surface; these tests read its pixels back.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/line.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_library.h"
+#include "engine/render/vignette.h"
+#include "support/test_scene.h"
+
+namespace wl {
+namespace {
+
+constexpr const char* kSprites = R"({
+  "redBox":    { "shapes": [ { "type": "box", "size": [2, 2], "fill": "#ff0000" } ] },
+  "redCircle": { "shapes": [ { "type": "circle", "radius": 1, "fill": "#ff0000" } ] },
+  "whiteBox":  { "shapes": [ { "type": "box", "size": [2, 2], "fill": "#ffffff" } ] },
+  "arrow":     { "shapes": [ { "type": "polygon", "points": [[-1, -1], [1, 0], [-1, 1]], "fill": "#ff0000" } ] },
+  "ringed":    { "shapes": [ { "type": "circle", "radius": 1, "fill": "#ff0000", "outline": "#0000ff", "outlineWidth": 0.5 } ] },
+  "stripe":    { "shapes": [ { "type": "box", "size": [1, 0.5], "fill": "#0000ff" } ] }
+})";
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+Rgb pixel(SDL_Surface* s, int x, int y) {
+    Uint32 v = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+// Bounding box of the pixels that are pure red.
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+    int width() const { return x1 - x0 + 1; }
+    int height() const { return y1 - y0 + 1; }
+};
+
+Box redPixels(SDL_Surface* s) {
+    Box b;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (pixel(s, x, y) == Rgb{255, 0, 0}) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+                ++b.count;
+            }
+    return b;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto lib = std::make_shared<SpriteLibrary>();
+        ASSERT_EQ(lib->addJson(kSprites, "test.json"), "");
+        installSpriteLibrary(ts.services, lib);
+        camObj = ts.object("Camera");
+        camObj->setTag("MainCamera");
+        cam = camObj->add<Camera>();
+        cam->orthographicSize = 5;  // 10 units high: 10 pixels per unit at 200x100
+        cam->background = {0, 0, 0, 1};
+    }
+    SurfacePtr render() {
+        std::string err;
+        SurfacePtr s = renderToSurface(*ts.scene, 200, 100, &err);
+        EXPECT_TRUE(s) << err;
+        return s;
+    }
+    Sprite* addSprite(const char* name, Vec3 pos) {
+        SceneObject* o = ts.object(name);
+        o->setLocalPosition(pos);
+        auto* s = o->add<Sprite>();
+        s->sprite = SpriteRef{name};
+        return s;
+    }
+    test::TestScene ts;
+    SceneObject* camObj = nullptr;
+    Camera* cam = nullptr;
+};
+
+TEST_F(RenderTest, RedBoxLandsWhereTheCameraPutsItAndNowhereElse) {
+    addSprite("redBox", {3, 1, 0});
+    SurfacePtr s = render();
+    // Centre (3, 1) -> pixel (130, 40); 2 units -> 20 pixels.
+    Box b = redPixels(s.get());
+    EXPECT_EQ(b.x0, 120);
+    EXPECT_EQ(b.x1, 139);
+    EXPECT_EQ(b.y0, 30);
+    EXPECT_EQ(b.y1, 49);
+    EXPECT_EQ(b.count, 400);
+    // Outside the box and its one-pixel soft edge nothing but background.
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            if (x >= 118 && x <= 141 && y >= 28 && y <= 51) continue;
+            ASSERT_EQ(pixel(s.get(), x, y), (Rgb{0, 0, 0})) << x << "," << y;
+        }
+}
+
+TEST_F(RenderTest, HalvingTheCameraSizeDoublesTheBoxOnScreen) {
+    addSprite("redBox", {0, 0, 0});
+    Box before = redPixels(render().get());
+    cam->orthographicSize = 2.5f;
+    Box after = redPixels(render().get());
+    EXPECT_EQ(before.width(), 20);
+    EXPECT_EQ(after.width(), 2 * before.width());
+    EXPECT_EQ(after.height(), 2 * before.height());
+    EXPECT_EQ(after.count, 4 * before.count);
+}
+
+TEST_F(RenderTest, CameraMovesTheWorldTheOtherWay) {
+    addSprite("redBox", {0, 0, 0});
+    camObj->setLocalPosition({2, 0, -10});
+    Box b = redPixels(render().get());
+    EXPECT_EQ(b.x0, 70);  // the box (x -1..1) now stands 2 units left of the middle
+    EXPECT_EQ(b.x1, 89);
+}
+
+TEST_F(RenderTest, SpriteSwapChangesTheDrawnShape) {
+    Sprite* sp = addSprite("redBox", {0, 0, 0});
+    SurfacePtr box = render();
+    // A corner of the box lies outside the circle of the same width.
+    EXPECT_EQ(pixel(box.get(), 91, 41), (Rgb{255, 0, 0}));
+    sp->sprite = SpriteRef{"redCircle"};
+    SurfacePtr circle = render();
+    EXPECT_EQ(pixel(circle.get(), 91, 41), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(circle.get(), 100, 50), (Rgb{255, 0, 0}));
+    Box b = redPixels(circle.get());
+    EXPECT_NEAR(b.count, 314, 25);  // pi r^2 with r = 10 pixels
+}
+
+TEST_F(RenderTest, ColourIsMultipliedAndOrderSortsAndNegativeScaleFlips) {
+    Sprite* white = addSprite("whiteBox", {0, 0, 0});
+    white->color = {0, 1, 0, 1};
+    white->sortingOrder = 1;
+    Sprite* red = addSprite("redBox", {0.5f, 0, 0});
+    red->sortingOrder = 0;
+    SurfacePtr s = render();
+    EXPECT_EQ(pixel(s.get(), 105, 50), (Rgb{0, 255, 0}));  // green drawn over red
+    EXPECT_EQ(pixel(s.get(), 113, 50), (Rgb{255, 0, 0}));  // red sticks out on the right
+
+    white->object().setActive(false);
+    red->object().setLocalPosition({0, 0, 0});
+    red->sprite = SpriteRef{"arrow"};  // points right
+    SurfacePtr a = render();
+    EXPECT_EQ(pixel(a.get(), 104, 50), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(a.get(), 92, 44), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(a.get(), 108, 44), (Rgb{0, 0, 0}));
+    red->object().setLocalScale({-1, 1, 1});  // now points left
+    SurfacePtr f = render();
+    EXPECT_EQ(pixel(f.get(), 96, 50), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(f.get(), 108, 44), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(f.get(), 92, 44), (Rgb{0, 0, 0}));
+    red->object().setLocalScale({1, 1, 1});
+    red->flipX = true;  // the sprite's own flip does the same
+    EXPECT_EQ(pixel(render().get(), 92, 44), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RenderTest, OutlineIsDrawnOutsideTheFill) {
+    addSprite("ringed", {0, 0, 0});
+    SurfacePtr s = render();
+    EXPECT_EQ(pixel(s.get(), 100, 50), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(s.get(), 112, 50), (Rgb{0, 0, 255}));  // 1.2 units out: in the 0.5 wide outline
+    EXPECT_EQ(pixel(s.get(), 117, 50), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RenderTest, MeshFillsItsOutlineAndPatternScrollsWithTheOffset) {
+    SceneObject* o = ts.object("Ground");
+    auto* mf = o->add<MeshFilter>();
+    // An L-shaped outline (concave), no triangles: the renderer cuts it itself.
+    mf->vertices = {{-10, -5, 0}, {0, -5, 0}, {0, 0, 0}, {-5, 0, 0}, {-5, 5, 0}, {-10, 5, 0}};
+    auto* mr = o->add<MeshRenderer>();
+    mr->color = {1, 0, 0, 1};
+    SurfacePtr s = render();
+    EXPECT_EQ(pixel(s.get(), 60, 75), (Rgb{255, 0, 0}));  // lower arm
+    EXPECT_EQ(pixel(s.get(), 30, 25), (Rgb{255, 0, 0}));  // upper arm
+    EXPECT_EQ(pixel(s.get(), 80, 25), (Rgb{0, 0, 0}));    // the notch of the L
+    EXPECT_EQ(pixel(s.get(), 150, 50), (Rgb{0, 0, 0}));
+
+    // Blue stripes one unit wide every two units, cut to the mesh.
+    mr->pattern = SpriteRef{"stripe"};
+    mr->patternSize = {2, 2};
+    SurfacePtr p0 = render();
+    EXPECT_EQ(pixel(p0.get(), 10, 80), (Rgb{0, 0, 255}));  // world (-9, -3): a stripe centre
+    EXPECT_EQ(pixel(p0.get(), 10, 70), (Rgb{255, 0, 0}));  // world (-9, -2): between stripes
+    EXPECT_EQ(pixel(p0.get(), 110, 80), (Rgb{0, 0, 0}));   // pattern stays inside the mesh
+    mr->textureOffset = {0, 0.5f};                         // half a tile: stripes move by one unit
+    SurfacePtr p1 = render();
+    EXPECT_EQ(pixel(p1.get(), 10, 80), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(p1.get(), 10, 70), (Rgb{0, 0, 255}));
+}
+
+TEST_F(RenderTest, LineParticlesAndVignetteShow) {
+    SceneObject* rope = ts.object("Rope");
+    auto* line = rope->add<Line>();
+    line->points = {{-8, 3, 0}, {8, 3, 0}};
+    line->width = 0.6f;
+    line->color = {1, 0, 0, 1};
+    Box b = redPixels(render().get());
+    EXPECT_EQ(b.y0, 17);
+    EXPECT_EQ(b.y1, 22);
+
+    rope->setActive(false);
+    SceneObject* fx = ts.object("Burst");
+    auto* pe = fx->add<ParticleEffect>();
+    pe->colorStart = pe->colorEnd = {1, 0, 0, 1};
+    pe->sizeStart = pe->sizeEnd = 0.8f;
+    pe->burst = 30;
+    pe->play();
+    ts.frame(0.5f);
+    EXPECT_GT(pe->particles().size(), 20u);
+    EXPECT_GT(redPixels(render().get()).count, 20);
+
+    fx->setActive(false);
+    cam->background = {1, 1, 1, 1};
+    auto* vig = camObj->add<Vignette>();
+    vig->intensity = 0.5f;
+    SurfacePtr v = render();
+    EXPECT_EQ(pixel(v.get(), 100, 50), (Rgb{255, 255, 255}));  // the middle stays clear
+    EXPECT_LT(pixel(v.get(), 0, 0).r, 40);                    // the corners darken
+    vig->intensity = 1;
+    EXPECT_EQ(pixel(render().get(), 100, 50), (Rgb{0, 0, 0}));
+}
+
+TEST_F(RenderTest, ScreenshotWritesAPngAndReportsBadInput) {
+    addSprite("redBox", {0, 0, 0});
+    std::string path = ::testing::TempDir() + "/shot.png";
+    EXPECT_EQ(writeScreenshot(*ts.scene, 64, 32, path), "");
+    SurfacePtr back(IMG_Load(path.c_str()));
+    ASSERT_TRUE(back) << IMG_GetError();
+    EXPECT_EQ(back->w, 64);
+    EXPECT_EQ(back->h, 32);
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(back.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    EXPECT_EQ(pixel(argb.get(), 32, 16), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(argb.get(), 2, 2), (Rgb{0, 0, 0}));
+    EXPECT_NE(writeScreenshot(*ts.scene, 0, 32, path), "");
+    EXPECT_NE(writeScreenshot(*ts.scene, 64, 32, "/nonexistent-dir/x.png"), "");
+}
+
+TEST(SpriteLibraryTest, BrokenDefinitionsNameFileLineAndWhat) {
+    struct Case {
+        const char* json;
+        const char* expect;
+    } cases[] = {
+        {R"({"a": {"shapes": [{"type": "hexagon"}]}})", "s.json:1:28: unknown shape type \"hexagon\""},
+        {"{\"a\": {\"shapes\": [\n  {\"type\": \"box\", \"size\": [1]}]}}", "s.json:2:27: \"size\" must be [x, y]"},
+        {R"({"a": {"shapes": [{"type": "polygon", "points": [[0,0],[1,0]]}]}})", "a polygon needs at least 3 points"},
+        {R"({"a": {"shapes": [{"type": "box", "fill": "#12"}]}})", "\"fill\" must be"},
+        {R"({"a": {"shapes": [{"type": "box", "colour": "#123456"}]}})", "unknown shape field \"colour\""},
+        {R"({"a": {"shapes": []}})", "needs a non-empty \"shapes\""},
+        {R"({"a": )", "s.json:1:"},
+    };
+    for (auto& c : cases) {
+        SpriteLibrary lib;
+        std::string err = lib.addJson(c.json, "s.json");
+        EXPECT_NE(err.find(c.expect), std::string::npos) << c.json << "\n  gave: " << err;
+        EXPECT_EQ(lib.size(), 0u) << c.json;
+    }
+}
+
+TEST(SpriteLibraryTest, ANameDefinedInTwoFilesIsAnErrorAndTheSecondFileAddsNothing) {
+    SpriteLibrary lib;
+    EXPECT_EQ(lib.addJson(R"({"a": {"shapes": [{"type": "circle"}]}})", "one.json"), "");
+    std::string err = lib.addJson(R"({"b": {"shapes": [{"type": "box"}]}, "a": {"shapes": [{"type": "box"}]}})", "two.json");
+    EXPECT_NE(err.find("two.json:1:"), std::string::npos) << err;
+    EXPECT_NE(err.find("\"a\" is defined twice"), std::string::npos) << err;
+    EXPECT_FALSE(lib.has("b"));
+    EXPECT_EQ(lib.find("a")->shapes[0].kind, SpriteShape::Kind::Circle);
+}
+
+TEST(SpriteLibraryTest, ShippedSpritesLoadAndAnswerTheCatalogue) {
+    Services s;
+    s.dataDir = WRECKLINE_SOURCE_DATA;
+    EXPECT_EQ(loadSpriteLibrary(s), "");
+    ASSERT_TRUE(s.assets.sprite);
+    EXPECT_TRUE(s.assets.sprite("box"));
+    EXPECT_TRUE(s.assets.sprite("circle"));
+    EXPECT_FALSE(s.assets.sprite("no such sprite"));
+    ASSERT_NE(spriteLibrary(s), nullptr);
+    EXPECT_GT(spriteLibrary(s)->size(), 5u);
+}
+
+}  // namespace
+}  // namespace wl
