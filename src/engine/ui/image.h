@@ -1,5 +1,9 @@
 #pragma once
-// An image of the interface: a sprite, a colour and a fill amount (0..1, filled from the left).
+// An image of the interface: a sprite (fitted to its rectangle) or, without one, a plain rectangle
+// of its colour; a fill amount (0..1) that shows only part of it, from the left or from the bottom.
+// A visible image catches pointers, so a dialog's backdrop keeps clicks off what lies behind it.
+#include <string>
+
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -14,9 +18,17 @@ public:
     SpriteRef sprite;
     Color color{1, 1, 1, 1};
     float fillAmount = 1;
+    std::string fillMethod = "horizontal";  // or "vertical"
+    bool preserveAspect = false;
+    bool raycastTarget = true;
     int createOrder() const override { return -1; }
     static void describe(Describer<Image>& d) {
-        d.field("sprite", &Image::sprite).field("color", &Image::color).field("fillAmount", &Image::fillAmount);
+        d.field("sprite", &Image::sprite)
+            .field("color", &Image::color)
+            .field("fillAmount", &Image::fillAmount)
+            .field("fillMethod", &Image::fillMethod)
+            .field("preserveAspect", &Image::preserveAspect)
+            .field("raycastTarget", &Image::raycastTarget);
     }
 };
 
