@@ -1,0 +1,40 @@
+#pragma once
+// A pin between two bodies. The joint angle is the own body's rotation relative to the connected
+// body (or the world), minus the angle between them when the joint was made; limits and motor work
+// on that angle (degrees, counter-clockwise positive).
+#include "engine/physics/joint.h"
+
+namespace wl {
+
+class HingeJoint : public Joint {
+    WL_COMPONENT(HingeJoint)
+public:
+    bool useLimits() const { return useLimits_; }
+    void setUseLimits(bool on);
+    AngleLimits limits() const { return limits_; }
+    // A lower limit above the upper one is refused with a log error (the limits stay as they were).
+    void setLimits(AngleLimits l);
+    bool useMotor() const { return useMotor_; }
+    void setUseMotor(bool on);
+    JointMotor motor() const { return motor_; }
+    // Writing the motor also switches it on.
+    void setMotor(JointMotor m);
+
+    float jointAngle() const;  // degrees
+    float jointSpeed() const;  // degrees per second
+    float referenceAngle() const { return referenceAngle_; }
+
+    static void describe(Describer<HingeJoint>& d);
+
+protected:
+    b2Joint* createJoint(const Frame& f) override;
+
+private:
+    bool useLimits_ = false;
+    AngleLimits limits_;
+    bool useMotor_ = false;
+    JointMotor motor_;
+    float referenceAngle_ = 0;
+};
+
+}  // namespace wl

@@ -1,0 +1,102 @@
+#pragma once
+// The scene's physics: owns the Box2D world, created on demand by the first physics component
+// (scene.module<PhysicsWorld>()). Each fixed step the scene calls physicsStep(dt), after every
+// component's onPhysicsStep:
+//   1. bodies whose objects code moved (or whose ancestors it moved) are teleported there;
+//   2. pending forces, move targets and constraints are applied; non-finite bodies are taken out;
+//   3. Box2D steps by dt with the iterations from the settings;
+//   4. poses are written back to the objects, parents before children;
+//   5. the contact and trigger events gathered during the step are handed out, in a fixed order
+//      (by collider pair, in creation order), to every enabled component of each collider's object
+//      and of its body's object when that differs. Objects already removed get nothing.
+// Handlers may spawn, remove, enable and disable anything: the world is never changed inside a
+// Box2D callback.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics_settings.h"
+
+class b2World;
+class b2Body;
+
+namespace wl {
+
+class Collider;
+class RigidBody;
+class Joint;
+class Log;
+
+class PhysicsWorld : public SceneModule {
+public:
+    // Reads <dataDir>/physics.json when the services name a data folder; defaults otherwise.
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void physicsStep(float dt) override;
+
+    const PhysicsSettings& settings() const { return settings_; }
+    // Replaces gravity, iterations, layer matrix and materials (materials apply to shapes built
+    // from now on).
+    void applySettings(PhysicsSettings s);
+    Vec2 gravity() const;
+    void setGravity(Vec2 g);
+    bool layersCollide(int a, int b) const { return settings_.layersCollide(a, b); }
+    void setLayersCollide(int a, int b, bool collide);
+
+    // Every collider whose shape overlaps the circle, in creation order, each once (triggers too).
+    std::vector<Collider*> overlapCircle(Vec2 center, float radius, uint32_t layerMask = 0xffffffffu) const;
+    void overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out, uint32_t layerMask = 0xffffffffu) const;
+
+    // The two colliders pass through each other (ignore) or collide again (false).
+    void ignoreCollision(Collider* a, Collider* b, bool ignore = true);
+    bool isIgnoring(const Collider* a, const Collider* b) const;
+
+    b2World& b2world() { return *world_; }
+    Scene& scene() const { return scene_; }
+    uint64_t stepCount() const { return steps_; }
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t touchingPairCount() const;
+
+    // Internals for the physics components.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+    Log& log() const;
+    b2Body* groundBody() const { return ground_; }
+    const PhysicsMaterial& materialFor(const Collider& c);
+
+private:
+    friend class RigidBody;
+    friend class Collider;
+    friend class Joint;
+    void addBody(RigidBody* b);
+    void removeBody(RigidBody* b);
+    void addCollider(Collider* c);
+    void removeCollider(Collider* c);
+    void addPendingJoint(Joint* j);
+    void removeJoint(Joint* j);
+    void retryPendingJoints();
+    void reattachUnder(SceneObject& o);
+    void syncMovedObjects();
+    void writePoses();
+    void dispatch();
+
+    Scene& scene_;
+    PhysicsSettings settings_;
+    std::unique_ptr<b2World> world_;
+    b2Body* ground_ = nullptr;
+    std::unique_ptr<Impl> impl_;
+    std::vector<RigidBody*> bodies_;  // parents before children, then creation order
+    bool bodiesSorted_ = true;
+    std::vector<Collider*> staticColliders_;  // colliders on bodies of their own
+    std::vector<Joint*> pendingJoints_;
+    uint64_t steps_ = 0;
+    uint32_t nextSerial_ = 1;
+};
+
+}  // namespace wl

@@ -1,0 +1,43 @@
+#pragma once
+// The own body slides along an axis fixed in the connected body's frame (or the world), without
+// turning relative to it. `angle` is the axis direction in degrees. The motor's maxMotorTorque is
+// the largest force it may use; its speed is in units per second.
+#include "engine/physics/joint.h"
+
+namespace wl {
+
+class SliderJoint : public Joint {
+    WL_COMPONENT(SliderJoint)
+public:
+    float angle() const { return angle_; }
+    void setAngle(float deg);
+    bool useLimits() const { return useLimits_; }
+    void setUseLimits(bool on);
+    TranslationLimits limits() const { return limits_; }
+    // A lower limit above the upper one is refused with a log error.
+    void setLimits(TranslationLimits l);
+    bool useMotor() const { return useMotor_; }
+    void setUseMotor(bool on);
+    JointMotor motor() const { return motor_; }
+    // Writing the motor also switches it on.
+    void setMotor(JointMotor m);
+    void setMotorSpeed(float unitsPerSecond) { setMotor({unitsPerSecond, motor_.maxMotorTorque}); }
+    void setMaximumMotorForce(float f) { setMotor({motor_.motorSpeed, f}); }
+
+    float jointTranslation() const;
+    float jointSpeed() const;
+
+    static void describe(Describer<SliderJoint>& d);
+
+protected:
+    b2Joint* createJoint(const Frame& f) override;
+
+private:
+    float angle_ = 0;
+    bool useLimits_ = false;
+    TranslationLimits limits_;
+    bool useMotor_ = false;
+    JointMotor motor_;
+};
+
+}  // namespace wl

@@ -1,0 +1,49 @@
+#pragma once
+// A wheel on a suspension. The joint sits on the chassis; the connected body is the wheel. The
+// wheel spins freely about its anchor and slides along the suspension axis on a spring. The motor
+// speed is the wheel's spin relative to the chassis in degrees per second, counter-clockwise
+// positive: a negative speed rolls a car to the right.
+#include "engine/physics/joint.h"
+
+namespace wl {
+
+struct JointSuspension {
+    float dampingRatio = 0.7f;
+    float frequency = 2;  // Hz; 0 leaves the wheel free along the axis
+    float angle = 90;     // direction of the axis in degrees, in the chassis' frame (90: straight up)
+    bool operator==(const JointSuspension&) const = default;
+};
+
+// In data: {"dampingRatio": r, "frequency": hz, "angle": degrees}.
+template <>
+struct FieldCodec<JointSuspension> {
+    static constexpr const char* kind = "a suspension {\"dampingRatio\": r, \"frequency\": hz, \"angle\": degrees}";
+    static bool read(JointSuspension& f, const JsonValue& v, BindContext& ctx);
+};
+
+class WheelJoint : public Joint {
+    WL_COMPONENT(WheelJoint)
+public:
+    bool useMotor() const { return useMotor_; }
+    void setUseMotor(bool on);
+    JointMotor motor() const { return motor_; }
+    // Writing the motor also switches it on.
+    void setMotor(JointMotor m);
+    JointSuspension suspension() const { return suspension_; }
+    void setSuspension(JointSuspension s);
+
+    float jointSpeed() const;        // the wheel's spin relative to the chassis, degrees per second
+    float jointTranslation() const;  // along the suspension axis
+
+    static void describe(Describer<WheelJoint>& d);
+
+protected:
+    b2Joint* createJoint(const Frame& f) override;
+
+private:
+    bool useMotor_ = false;
+    JointMotor motor_;
+    JointSuspension suspension_;
+};
+
+}  // namespace wl
