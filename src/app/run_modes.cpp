@@ -129,8 +129,8 @@ int runHeadless(const CommandLine& cl) {
         feedScript(app.services().input, cl.buttons, double(f) * dt, dt);
         if (rec) rec->frame(float(dt), app.services().input);
         app.frame(float(dt));
-        seconds += float(dt);
-        takeScreenshots(app, cl, shots, double(f + 1) * dt);
+        seconds = double(f + 1) * dt;
+        takeScreenshots(app, cl, shots, seconds);
     }
     return finishRun(app, cl, f, seconds);
 }
