@@ -21,8 +21,7 @@ int levelCount() {
     return lm ? int(lm->levels.size()) : 0;
 }
 
-void LevelRun(benchmark::State& state) {
-    const int level = int(state.range(0));
+void LevelRun(benchmark::State& state, int level) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -63,8 +62,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const int n = levelCount();
     for (int l = 0; l < n; ++l)
-        benchmark::RegisterBenchmark(("LevelRun/" + std::to_string(l)).c_str(), LevelRun)
-            ->Arg(l)
+        benchmark::RegisterBenchmark(("LevelRun/" + std::to_string(l)).c_str(),
+                                     [l](benchmark::State& s) { LevelRun(s, l); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->UseRealTime();
