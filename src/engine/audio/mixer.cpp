@@ -1,0 +1,162 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wl {
+
+namespace {
+// Gain changes spread over about 5 ms.
+constexpr double kRampSeconds = 0.005;
+
+float limit(float x) {
+    // Linear up to 0.6, then a soft knee that never passes 1.
+    float a = std::fabs(x);
+    if (a <= 0.6f) return x;
+    float y = 0.6f + 0.4f * std::tanh((a - 0.6f) / 0.4f);
+    return x < 0 ? -y : y;
+}
+}  // namespace
+
+Mixer::Mixer(int sampleRate, int maxVoices) : rate_(std::max(8000, sampleRate)), voices_(size_t(std::max(1, maxVoices))) {}
+
+Mixer::Voice* Mixer::find(VoiceId id) {
+    if (id == 0) return nullptr;
+    for (auto& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+const Mixer::Voice* Mixer::find(VoiceId id) const { return const_cast<Mixer*>(this)->find(id); }
+
+float Mixer::target(const Voice& v) const {
+    if (v.stopping || v.p.mute) return 0;
+    return std::max(0.0f, v.p.volume);
+}
+
+Mixer::VoiceId Mixer::play(ClipPtr clip, const Params& p) {
+    if (!clip || clip->samples.empty()) return 0;
+    std::lock_guard<std::mutex> lock(m_);
+    Voice* slot = nullptr;
+    for (auto& v : voices_)
+        if (v.id == 0) {
+            slot = &v;
+            break;
+        }
+    if (!slot) {
+        // Voices on their way out go first, then the least important, the oldest among equals.
+        for (auto& v : voices_) {
+            if (!slot) {
+                slot = &v;
+                continue;
+            }
+            auto rank = [](const Voice& x) { return std::make_tuple(x.stopping ? 1 : 0, x.p.priority, -int64_t(x.started)); };
+            if (rank(v) > rank(*slot)) slot = &v;
+        }
+        if (!slot->stopping && slot->p.priority < p.priority) return 0;
+    }
+    Voice v;
+    v.id = nextId_++;
+    v.clip = std::move(clip);
+    v.p = p;
+    v.gain = target(v);  // a fresh voice starts at its level; the clip has its own attack
+    v.started = clock_++;
+    *slot = std::move(v);
+    return slot->id;
+}
+
+void Mixer::set(VoiceId id, const Params& p) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (Voice* v = find(id)) v->p = p;
+}
+
+void Mixer::stop(VoiceId id) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (Voice* v = find(id)) v->stopping = true;
+}
+
+void Mixer::stopAll() {
+    std::lock_guard<std::mutex> lock(m_);
+    for (auto& v : voices_)
+        if (v.id) v.stopping = true;
+}
+
+bool Mixer::playing(VoiceId id) const {
+    std::lock_guard<std::mutex> lock(m_);
+    const Voice* v = find(id);
+    return v && !v->stopping;
+}
+
+double Mixer::position(VoiceId id) const {
+    std::lock_guard<std::mutex> lock(m_);
+    const Voice* v = find(id);
+    return v ? v->pos / v->clip->sampleRate : 0;
+}
+
+int Mixer::activeVoices() const {
+    std::lock_guard<std::mutex> lock(m_);
+    int n = 0;
+    for (auto& v : voices_) n += v.id != 0 && !v.stopping;
+    return n;
+}
+
+void Mixer::setMasterVolume(float v) {
+    std::lock_guard<std::mutex> lock(m_);
+    master_ = std::max(0.0f, v);
+    // With nothing sounding there is nothing to ramp.
+    if (std::all_of(voices_.begin(), voices_.end(), [](const Voice& x) { return x.id == 0; })) masterNow_ = master_;
+}
+
+float Mixer::masterVolume() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return master_;
+}
+
+void Mixer::mix(float* out, int frames, int channels) {
+    if (frames <= 0) return;
+    channels = std::max(1, channels);
+    std::lock_guard<std::mutex> lock(m_);
+    scratch_.assign(size_t(frames), 0.0f);
+    bool idle = std::all_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; });
+    if (idle) masterNow_ = master_;  // nothing sounds: no ramp needed
+    const float step = float(1.0 / (kRampSeconds * rate_));
+    for (auto& v : voices_) {
+        if (v.id == 0) continue;
+        const std::vector<float>& s = v.clip->samples;
+        const double n = double(s.size());
+        const double inc = std::max(0.0f, v.p.pitch) * double(v.clip->sampleRate) / rate_;
+        float tgt = target(v);
+        bool ended = false;
+        for (int i = 0; i < frames; ++i) {
+            if (v.gain < tgt) v.gain = std::min(tgt, v.gain + step);
+            else if (v.gain > tgt) v.gain = std::max(tgt, v.gain - step);
+            if (v.pos >= n) {
+                if (!v.p.loop) {
+                    ended = true;
+                    break;
+                }
+                v.pos = std::fmod(v.pos, n);
+            }
+            size_t i0 = size_t(v.pos);
+            size_t i1 = i0 + 1 < s.size() ? i0 + 1 : (v.p.loop ? 0 : i0);
+            float f = float(v.pos - double(i0));
+            float x = s[i0] + (s[i1] - s[i0]) * f;
+            scratch_[size_t(i)] += x * v.gain;
+            v.pos += inc;
+            if (v.stopping && v.gain <= 0) {
+                ended = true;
+                break;
+            }
+        }
+        if (!ended && v.pos >= n && !v.p.loop) ended = true;
+        if (ended) v = Voice{};
+    }
+    for (int i = 0; i < frames; ++i) {
+        if (masterNow_ < master_) masterNow_ = std::min(master_, masterNow_ + step);
+        else if (masterNow_ > master_) masterNow_ = std::max(master_, masterNow_ - step);
+        float y = limit(scratch_[size_t(i)] * masterNow_);
+        for (int c = 0; c < channels; ++c) out[size_t(i) * size_t(channels) + size_t(c)] = y;
+    }
+}
+
+}  // namespace wl
