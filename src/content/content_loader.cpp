@@ -14,6 +14,22 @@ std::string where(const std::string& file, const JsonValue& at) {
     return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": ";
 }
 
+// A parsed file as a template, or null with the parse error as file:line:column.
+std::shared_ptr<TemplateData> parseFile(std::string_view text, const std::string& file, std::string path,
+                                        std::string& error) {
+    JsonError je;
+    auto doc = parseJson(text, je);
+    if (!doc) {
+        error = file + ":" + std::to_string(je.line) + ":" + std::to_string(je.column) + ": " + je.message;
+        return nullptr;
+    }
+    auto t = std::make_shared<TemplateData>();
+    t->file = file;
+    t->path = std::move(path);
+    t->root = std::move(*doc);
+    return t;
+}
+
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                    "components", "children", "template", "fields"};
 
@@ -344,16 +360,8 @@ std::shared_ptr<const TemplateData> ContentLoader::loadTemplate(std::string_view
     std::string file;
     std::string text = readFile(path, file, error);
     if (!error.empty()) return nullptr;
-    JsonError je;
-    auto doc = parseJson(text, je);
-    if (!doc) {
-        error = file + ":" + std::to_string(je.line) + ":" + std::to_string(je.column) + ": " + je.message;
-        return nullptr;
-    }
-    auto t = std::make_shared<TemplateData>();
-    t->file = file;
-    t->path = std::string(path);
-    t->root = std::move(*doc);
+    auto t = parseFile(text, file, std::string(path), error);
+    if (!t) return nullptr;
     // In the cache while it is checked, so templates that name each other (a figure that spawns its
     // own kind) resolve.
     cache_[t->path] = t;
@@ -364,17 +372,8 @@ std::shared_ptr<const TemplateData> ContentLoader::loadTemplate(std::string_view
 
 std::shared_ptr<const TemplateData> ContentLoader::parseTemplate(std::string_view text, std::string fileName,
                                                                  std::string& error) {
-    JsonError je;
-    auto doc = parseJson(text, je);
-    if (!doc) {
-        error = fileName + ":" + std::to_string(je.line) + ":" + std::to_string(je.column) + ": " + je.message;
-        return nullptr;
-    }
-    auto t = std::make_shared<TemplateData>();
-    t->file = std::move(fileName);
-    t->path = t->file;
-    t->root = std::move(*doc);
-    return check(t, error);
+    auto t = parseFile(text, fileName, fileName, error);
+    return t ? check(t, error) : nullptr;
 }
 
 std::string ContentLoader::loadScene(Scene& scene, std::string_view path) {

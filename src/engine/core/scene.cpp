@@ -53,15 +53,7 @@ void Scene::attach(const std::vector<SceneObject*>& roots) {
         if (!root->parent_) roots_.push_back(root);
         root->markTransformDirty(true);
         settle(root, root->parent_ ? (root->parent_->live_ ? root->parent_->activeInHierarchy_ : false) : true);
-        for (auto* c : root->getAllInChildren<Component>(true)) {
-            components_.push_back(c);
-            auto it = bucketIndex_.find(std::type_index(typeid(*c)));
-            if (it == bucketIndex_.end()) {
-                it = bucketIndex_.emplace(std::type_index(typeid(*c)), buckets_.size()).first;
-                buckets_.push_back(Bucket{std::type_index(typeid(*c)), {}});
-            }
-            buckets_[it->second].items.push_back(c);
-        }
+        for (auto* c : root->getAllInChildren<Component>(true)) track(c);
     }
     bringToLife(roots);
 }
@@ -123,7 +115,8 @@ void Scene::disableComponent(Component* c) {
     c->onDisable();
 }
 
-void Scene::componentAdded(Component* c) {
+// Frame lists and type lookups, in creation order.
+void Scene::track(Component* c) {
     components_.push_back(c);
     auto it = bucketIndex_.find(std::type_index(typeid(*c)));
     if (it == bucketIndex_.end()) {
@@ -131,6 +124,10 @@ void Scene::componentAdded(Component* c) {
         buckets_.push_back(Bucket{std::type_index(typeid(*c)), {}});
     }
     buckets_[it->second].items.push_back(c);
+}
+
+void Scene::componentAdded(Component* c) {
+    track(c);
     if (c->object_->activeInHierarchy_) createComponent(c);
 }
 
@@ -460,13 +457,7 @@ void Scene::transferRoot(SceneObject* root, Scene& to) {
             if (ci != components_.end()) *ci = nullptr;
             auto bi = bucketIndex_.find(std::type_index(typeid(*raw)));
             if (bi != bucketIndex_.end()) std::erase(buckets_[bi->second].items, raw);
-            to.components_.push_back(raw);
-            auto ti = to.bucketIndex_.find(std::type_index(typeid(*raw)));
-            if (ti == to.bucketIndex_.end()) {
-                ti = to.bucketIndex_.emplace(std::type_index(typeid(*raw)), to.buckets_.size()).first;
-                to.buckets_.push_back(Bucket{std::type_index(typeid(*raw)), {}});
-            }
-            to.buckets_[ti->second].items.push_back(raw);
+            to.track(raw);
             if (raw->startQueued_) {
                 std::erase(pendingStart_, raw);
                 to.pendingStart_.push_back(raw);

@@ -117,6 +117,7 @@ private:
     void processRemovals();
     void destroyObject(SceneObject* o);
     void destroyComponent(Component* c);
+    void track(Component* c);
     void unregister(Component* c);
     void forEachBucket(const std::function<bool(Bucket&)>& f) const;
     friend class SceneObject;
