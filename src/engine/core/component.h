@@ -84,6 +84,7 @@ private:
     bool removing_ = false;
     bool startQueued_ = false;
     unsigned hooks_ = kFrame | kPhysicsStep;
+    size_t slot_ = size_t(-1);  // place in the scene's frame list
 };
 
 // Puts the registered type name on a component class.

@@ -27,6 +27,7 @@ Scene::~Scene() {
 
 SceneObject* Scene::createDetached(std::string name) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    objects_.back()->slot_ = objects_.size() - 1;
     return objects_.back().get();
 }
 
@@ -66,8 +67,8 @@ void Scene::destroyDetached(SceneObject* root) {
         SceneObject* o = *it;
         while (!o->components_.empty()) o->components_.pop_back();
         o->children_.clear();
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [o](auto& u) { return u.get() == o; });
-        if (pos != objects_.end()) objects_.erase(pos);
+        if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) objects_[o->slot_].reset();
+        compactNeeded_ = true;
     }
 }
 
@@ -117,6 +118,7 @@ void Scene::disableComponent(Component* c) {
 
 // Frame lists and type lookups, in creation order.
 void Scene::track(Component* c) {
+    c->slot_ = components_.size();
     components_.push_back(c);
     auto it = bucketIndex_.find(std::type_index(typeid(*c)));
     if (it == bucketIndex_.end()) {
@@ -384,8 +386,10 @@ void Scene::processRemovals() {
     }
     if (compactNeeded_) {
         std::erase(components_, nullptr);
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
         std::erase(pendingStart_, nullptr);
         objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
         compactNeeded_ = false;
     }
 }
@@ -394,8 +398,7 @@ void Scene::unregister(Component* c) {
     stopRoutines(c);
     for (auto& r : routines_)
         if (r.owner == c) r.finished = true;
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
     auto ps = std::find(pendingStart_.begin(), pendingStart_.end(), c);
     if (ps != pendingStart_.end()) *ps = nullptr;
     auto bi = bucketIndex_.find(std::type_index(typeid(*c)));
@@ -428,8 +431,7 @@ void Scene::destroyObject(SceneObject* o) {
     while (!o->components_.empty()) o->components_.pop_back();
     if (o->parent_) std::erase(o->parent_->children_, o);
     else std::erase(roots_, o);
-    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& u) { return u.get() == o; });
-    if (it != objects_.end()) it->reset();
+    if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) objects_[o->slot_].reset();
     compactNeeded_ = true;
 }
 
@@ -439,10 +441,8 @@ void Scene::transferRoot(SceneObject* root, Scene& to) {
     std::vector<SceneObject*> all;
     root->visit([&](SceneObject& o) { all.push_back(&o); });
     for (SceneObject* o : all) {
-        auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& u) { return u.get() == o; });
-        if (it == objects_.end()) continue;
-        std::unique_ptr<SceneObject> keep = std::move(*it);
-        objects_.erase(it);
+        if (o->slot_ >= objects_.size() || objects_[o->slot_].get() != o) continue;
+        std::unique_ptr<SceneObject> keep = std::move(objects_[o->slot_]);
         keep->scene_ = &to;
         for (auto& c : keep->components_) {
             Component* raw = c.get();
@@ -453,8 +453,7 @@ void Scene::transferRoot(SceneObject* root, Scene& to) {
                     r.finished = true;
                     r.handle = {};
                 }
-            auto ci = std::find(components_.begin(), components_.end(), raw);
-            if (ci != components_.end()) *ci = nullptr;
+            if (raw->slot_ < components_.size() && components_[raw->slot_] == raw) components_[raw->slot_] = nullptr;
             auto bi = bucketIndex_.find(std::type_index(typeid(*raw)));
             if (bi != bucketIndex_.end()) std::erase(buckets_[bi->second].items, raw);
             to.track(raw);
@@ -463,6 +462,7 @@ void Scene::transferRoot(SceneObject* root, Scene& to) {
                 to.pendingStart_.push_back(raw);
             }
         }
+        keep->slot_ = to.objects_.size();
         to.objects_.push_back(std::move(keep));
     }
     std::erase_if(routines_, [](Running& r) { return r.finished && !r.handle; });

@@ -109,6 +109,7 @@ private:
     mutable float worldRot_ = 0;
     mutable Vec3 worldScale_{1, 1, 1};
     uint32_t codeMoves_ = 0;
+    size_t slot_ = size_t(-1);  // place in the scene's object list
 };
 
 }  // namespace wl
