@@ -1,0 +1,17 @@
+#pragma once
+// The game in a window: a resizable SDL window with vsync, F11 for fullscreen, F3 for the frame
+// rate, keyboard, mouse, touch and gamepads fed into the input state, the audio device, and the
+// renderer drawing every frame.
+#include "game/game_app.h"
+
+namespace wl {
+
+struct WindowOptions {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+};
+
+// Runs until the window is closed or the game quits; returns the process exit code.
+int runWindowed(GameApp& app, const WindowOptions& opt);
+
+}  // namespace wl
