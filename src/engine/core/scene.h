@@ -84,7 +84,11 @@ public:
     void componentEnabledChanged(Component* c);
     // Moves a top-level object and its tree to another scene (objects kept across scene loads).
     void transferRoot(SceneObject* root, Scene& to);
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const {
+        size_t n = 0;
+        for (auto& o : objects_) n += o != nullptr;
+        return n;
+    }
     size_t routineCount() const { return routines_.size(); }
 
 private:
