@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "menus/menu_types.h"
 #include "run/run_types.h"
 
 namespace wl {
@@ -13,6 +14,7 @@ void registerGameTypes(TypeRegistry& r) {
     registerUiTypes(r);
     registerAudioTypes(r);
     registerRunTypes(r);
+    registerMenuTypes(r);
 }
 
 }  // namespace wl

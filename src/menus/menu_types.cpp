@@ -1,0 +1,16 @@
+#include "menus/menu_types.h"
+
+#include "engine/core/reflect.h"
+#include "menus/game_menu.h"
+#include "menus/load_scene_on_start.h"
+#include "menus/main_menu.h"
+
+namespace wl {
+
+void registerMenuTypes(TypeRegistry& r) {
+    r.add<GameMenu>();
+    r.add<MainMenu>();
+    r.add<LoadSceneOnStart>();
+}
+
+}  // namespace wl
