@@ -1,0 +1,238 @@
+#include "ragdoll/body.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/fixed_joint.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/sprite.h"
+#include "ragdoll/enemy.h"
+#include "run/effect_manager.h"
+#include "run/game_controller.h"
+#include "run/i_game_manager.h"
+#include "run/names.h"
+
+namespace wl {
+
+namespace {
+
+// Float points to int32 toward zero; a value beyond the range stops at its ends.
+int32_t truncPoints(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return int32_t(v);
+}
+
+// Counters stop at the ends of the 32-bit range instead of wrapping round.
+void addPoints(int32_t& counter, int64_t add) {
+    int64_t v = int64_t(counter) + add;
+    if (v > std::numeric_limits<int32_t>::max()) v = std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) v = std::numeric_limits<int32_t>::min();
+    counter = int32_t(v);
+}
+
+bool namedOneOf(const SceneObject& o, std::initializer_list<std::string_view> names) {
+    for (auto n : names)
+        if (o.name() == n) return true;
+    return false;
+}
+
+}  // namespace
+
+void Body::describe(Describer<Body>& d) {
+    d.field("_bone", &Body::_bone)
+        .field("attack", &Body::attack)
+        .field("silaUdara", &Body::silaUdara)
+        .field("_forceBounce", &Body::_forceBounce)
+        .field("_enemy", &Body::_enemy)
+        .field("curRotZ", &Body::curRotZ)
+        .field("hingeRot", &Body::hingeRot)
+        .field("curLevel", &Body::curLevel)
+        .field("curTransport", &Body::curTransport)
+        .field("_skin", &Body::_skin)
+        .field("_leftBody", &Body::_leftBody)
+        .field("hz1", &Body::hz1)
+        .field("hz2", &Body::hz2);
+    d.method("HideBones", &Body::HideBones).method("UpdateJoint", &Body::UpdateJoint);
+}
+
+int32_t Body::hitPoints(float velocity, int L, int T) {
+    // The level and vehicle weight the hit as a whole-number sum; the rest is float, as it always was.
+    const int64_t sum = int64_t(L) * L + int64_t(T) * T;
+    return truncPoints((0.15f * float(sum) + 1.0f) * (velocity / 5000.0f));
+}
+
+int32_t Body::fracturePoints(float velocity, int L, int T) {
+    const int64_t K = L == kLevelOfBones ? int64_t(T) + 200 : int64_t(L) * L + T;
+    return truncPoints((velocity / 5000.0f) * float(K + 1));
+}
+
+void Body::onStart() {
+    HideBones(false);
+    _body = object().get<RigidBody>();
+    _sprite = object().get<Sprite>();
+    _forceBounce = kForceBounce;
+    _joint = object().get<HingeJoint>();
+    if (_joint) hingeRot = Vec2{_joint->limits().lower, _joint->limits().upper};
+    if (_enemy) {
+        _eManager = _enemy->_eManager;
+        _iManager = _enemy->_iManager;
+    } else {
+        log().error("Body on \"" + object().path() + "\" is not below a figure (no Enemy above it)");
+    }
+    if (_iManager) {
+        curLevel = _iManager->curLevel;
+        curTransport = _iManager->curTransport;
+        _game_controller = _iManager->_gController;
+    }
+    if (_enemy && _enemy->_fallen && object().name() == names::kPartSpine1) {
+        if (_body) _body->addForce(Vec2{0, kFallenPush});
+        log().write("Here add 500f");
+    }
+    takeSkin();
+    if (namedOneOf(object(), {names::kPartHandR, names::kPartHandR2}) && _sprite) _sprite->sortingOrder = 2;
+    if (_enemy && _enemy->is_super_hero) applySkin();
+}
+
+// Where the skin in force is taken (`_pSet`, `_skin`) before the part is sorted.
+void Body::takeSkin() {}
+
+// Where the skin is put on this part: colours, sprite swaps, head accessories, extra hands and feet.
+void Body::applySkin() {}
+
+bool Body::bloodOn() const { return _game_controller && _game_controller->onBlood; }
+
+bool Body::spawnEffect(const TemplateRef& t, Vec2 where) {
+    if (!t) return false;
+    if (SceneObject* fx = scene().spawn(t, Vec3{where, 0})) scene().remove(fx, kEffectSeconds);
+    return true;
+}
+
+void Body::onContactBegin(const Contact& c) {
+    if (_iManager) curTransport = _iManager->curTransport;
+    if (!c.points.empty()) silaUdara = std::fabs(c.normal().dot(c.impactVelocity) * c.mass);
+    const Vec2 at = c.points.empty() ? object().position().xy() : c.points[0].point;
+    const bool blood = bloodOn();
+    const std::string& tag = c.otherObject ? c.otherObject->tag() : std::string();
+    static const TemplateRef kNone;
+    const TemplateRef& bloodFx = _eManager ? _eManager->_blood : kNone;
+    const TemplateRef& dustFx = _eManager ? _eManager->_dust : kNone;
+
+    if (tag == names::kTagSaw && blood) spawnEffect(bloodFx, at);
+
+    // Anything but the ground knocks a frozen figure loose.
+    if (tag != names::kTagConcrete && _enemy && !_enemy->sleep) {
+        _enemy->WakeUpEnemy(false);
+        _enemy->OffRun();
+        _enemy->sleep = true;
+    }
+
+    if (silaUdara > kTearOff && _joint) {
+        _joint->setEnabled(false);
+        if (blood && !spawnEffect(bloodFx, object().position().xy())) return;
+        if (_iManager) addPoints(_iManager->scoreBodyParts, 1);
+        scene().remove(_joint.get());
+        _joint.reset();
+        scene().remove(&object(), kTornSeconds);
+    }
+
+    if (silaUdara > kRelease && _enemy && _enemy->hang) _enemy->OffHang();
+
+    if (silaUdara <= 0.15f * _forceBounce) return;
+    if (silaUdara > _forceBounce && !attack && blood && !spawnEffect(bloodFx, at)) return;
+    if (silaUdara > 0.5f * _forceBounce && !attack) spawnEffect(dustFx, at);
+
+    startRoutine(RedAlert(c.impactVelocity.sqrLength()));
+}
+
+void Body::setColor(float r, Color base) {
+    if (_sprite) _sprite->color = Color{r, base.g, base.b, 1};
+}
+
+void Body::setBoneColor(Color c) {
+    if (!_bone) return;
+    if (auto* s = _bone->get<Sprite>()) s->color = c;
+}
+
+Routine Body::RedAlert(float velocity) {
+    if (attack) co_return;
+    attack = true;
+    const int L = curLevel, T = curTransport;
+    if (_iManager) addPoints(_iManager->scoreUdary, hitPoints(velocity, L, T));
+    if (velocity > 20.0f * _forceBounce) {
+        if (_iManager) addPoints(_iManager->scorePerelomy, fracturePoints(velocity, L, T));
+        HideBones(true);
+        if (_enemy && _enemy->live) {
+            if (auto* gm = scene().find<IGameManager>()) gm->PlaySlowMo();
+            _enemy->live = false;
+        }
+    }
+
+    const Color base = _sprite ? _sprite->color : Color{};
+    // Float on purpose: 0.025 steps miss 0.35 on the 14th step, which sets the flash's length.
+    float f = 0;
+    setColor(f + 0.3f, base);
+    co_await wait(kFlashStep);
+    for (;;) {
+        if (velocity > 1.5f * _forceBounce) setBoneColor(Color{1, 1, 1, 3 * f});
+        f = f + 0.025f;
+        if (!(f < 0.35f)) break;
+        setColor(f + 0.3f, base);
+        co_await wait(kFlashStep);
+    }
+    f = 0;
+    setColor(0.6f - f, base);
+    co_await wait(kFlashStep);
+    for (;;) {
+        if (velocity > 1.5f * _forceBounce) setBoneColor(Color{1, 1, 1, 1 - 3 * f});
+        f = f + 0.025f;
+        if (!(f < 0.35f)) break;
+        setColor(0.6f - f, base);
+        co_await wait(kFlashStep);
+    }
+
+    // A part still holding on by a fixed joint lets go once the flash of a real knock is over.
+    if (silaUdara > 1) {
+        if (auto* fj = object().get<FixedJoint>()) {
+            fj->setEnabled(false);
+            scene().remove(fj);
+        }
+    }
+    if (_sprite) _sprite->color = base;
+    HideBones(false);
+    attack = false;
+}
+
+void Body::HideBones(bool off) {
+    if (!_bone) return;
+    setBoneColor(Color{0, 0, 0, 0});
+    _bone->setActive(off);
+}
+
+void Body::onTriggerBegin(Collider& other) {
+    if (other.object().tag() != names::kTagOil) return;
+    if (namedOneOf(object(), {names::kPartNice, names::kPartFootLow2, names::kPartSpine2})) return;
+    if (_fire) return;
+    auto* em = scene().find<EffectManager>();
+    if (!em || !em->_stickFire) return;
+    SceneObject* fire = scene().spawn(em->_stickFire, std::nullopt, std::nullopt, &object());
+    if (!fire) return;
+    fire->setLocalPosition(Vec3{0, 0, 0});
+    _fire = fire;
+    scene().remove(fire, kFireSeconds);
+}
+
+void Body::UpdateJoint() {
+    if (!_joint) return;
+    curRotZ = object().eulerZ();
+    _joint->setLimits(AngleLimits{hingeRot.x + curRotZ, hingeRot.y + curRotZ});
+}
+
+}  // namespace wl

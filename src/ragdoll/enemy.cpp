@@ -1,0 +1,144 @@
+#include "ragdoll/enemy.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/distance_joint.h"
+#include "engine/physics/fixed_joint.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/animator.h"
+#include "ragdoll/body.h"
+#include "run/effect_manager.h"
+#include "run/i_game_manager.h"
+#include "run/names.h"
+#include "run/sound_manager.h"
+
+namespace wl {
+
+void Enemy::describe(Describer<Enemy>& d) {
+    d.field("sleep", &Enemy::sleep)
+        .field("live", &Enemy::live)
+        .field("sedan", &Enemy::sedan)
+        .field("anim", &Enemy::anim)
+        .field("hang", &Enemy::hang)
+        .field("_audio", &Enemy::_audio)
+        .field("noStatic", &Enemy::noStatic)
+        .field("_fallen", &Enemy::_fallen)
+        .field("is_super_hero", &Enemy::is_super_hero)
+        .field("offRun", &Enemy::offRun);
+    d.method("WakeUpEnemy", &Enemy::WakeUpEnemy)
+        .method("OffRun", &Enemy::OffRun)
+        .method("OffHang", &Enemy::OffHang)
+        .method("UpStandStick", &Enemy::UpStandStick)
+        .method("OnAwake", &Enemy::OnAwake);
+}
+
+void Enemy::onCreate() {
+    _eManager = scene().find<EffectManager>();
+    _iManager = scene().find<IGameManager>();
+    IgnoreBody();
+    _audio = object().get<AudioSource>();
+    if (!_audio) {
+        AudioSource* a = object().add<AudioSource>();
+        a->playOnCreate = false;
+        a->priority = kPriority;
+        _audio = a;
+    }
+    if (_iManager && _iManager->isMainMenu) _audio->mute = true;
+    if (!_fallen) live = true;
+    FindBody();
+    if (!noStatic) WakeUpEnemy(true);
+    if (sedan) {
+        WakeUpEnemy(false);
+        sleep = true;
+    }
+    if (hang) WakeUpEnemy(false);
+    // A runner's own body goes back to being pushed around; its gravity stays as set above.
+    if (auto* rb = object().get<RigidBody>()) rb->setKinematic(false);
+}
+
+void Enemy::onFrame() {
+    _pitch = clampf(time().timeScale, kMinPitch, 1.0f);
+    if (_audio) _audio->pitch = _pitch;
+}
+
+void Enemy::IgnoreBody() {
+    // Inactive pieces too: an accessory shown later must not kick its own figure apart.
+    std::vector<Collider*> all = object().getAllInChildren<Collider>(true);
+    if (all.size() < 2) return;
+    PhysicsWorld& world = scene().module<PhysicsWorld>();
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) world.ignoreCollision(all[i], all[j], true);
+}
+
+void Enemy::FindBody() {
+    for (Body* b : object().getAllInChildren<Body>(true)) b->_enemy = this;
+}
+
+void Enemy::WakeUpEnemy(bool _on) {
+    for (RigidBody* rb : object().getAllInChildren<RigidBody>(true)) {
+        if (rb->object().layer() == names::kLayerOwnPhysics) continue;
+        rb->setKinematic(_on);
+        rb->setGravityScale(_on ? 0.0f : 1.0f);
+    }
+}
+
+void Enemy::animationOff() {
+    if (auto* a = object().get<Animator>()) a->setEnabled(false);
+    anim = false;
+}
+
+void Enemy::OffRun() {
+    if (offRun) return;
+    animationOff();
+    WakeUpEnemy(false);
+    sleep = true;
+    if (auto* c = object().get<CapsuleCollider>()) c->setEnabled(false);
+    if (auto* rb = object().get<RigidBody>()) scene().remove(rb);
+    offRun = true;
+}
+
+void Enemy::OffHang() {
+    // Switched off at once so the rider drops in this very step; the components go at the frame's end.
+    for (Joint* j : object().getAllInChildren<Joint>(true)) {
+        if (!dynamic_cast<DistanceJoint*>(j) && !dynamic_cast<FixedJoint*>(j)) continue;
+        j->setEnabled(false);
+        scene().remove(j);
+    }
+    hang = false;
+}
+
+void Enemy::UpStandStick() {
+    if (sleep) return;
+    WakeUpEnemy(false);
+    OffRun();
+    sleep = true;
+}
+
+void Enemy::knock() {
+    if (sleep) return;
+    animationOff();
+    WakeUpEnemy(false);
+    OffRun();
+    sleep = true;
+}
+
+void Enemy::OnAwake() { knock(); }
+
+void Enemy::onTriggerBegin(Collider& other) {
+    SceneObject& o = other.object();
+    if (o.layer() == names::kLayerNoHit || o.tag() == names::kTagConcrete || o.tag() == names::kTagEnemy) return;
+    if (live) {
+        if (_iManager && _iManager->scoreUdary < INT32_MAX) _iManager->scoreUdary += 1;
+        if (auto* sm = scene().find<SoundManager>()) sm->PlayCry(_audio.get());
+        if (auto* gm = scene().find<IGameManager>()) gm->PlaySlowMo();
+        live = false;
+    }
+    knock();
+}
+
+}  // namespace wl
