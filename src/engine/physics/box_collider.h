@@ -7,7 +7,7 @@ namespace wl {
 class BoxCollider : public Collider {
     WL_COMPONENT(BoxCollider)
 public:
-    Vec2 size() const { return size_; }
+    Vec2 size() const { return size_.v; }
     void setSize(Vec2 s);
     static void describe(Describer<BoxCollider>& d);
 
@@ -15,7 +15,7 @@ protected:
     bool buildShapes(ShapeSink& sink) const override;
 
 private:
-    Vec2 size_{1, 1};
+    ShapeSize size_{{1, 1}};
 };
 
 }  // namespace wl

@@ -16,7 +16,7 @@ struct FieldCodec<CapsuleDirection> {
 class CapsuleCollider : public Collider {
     WL_COMPONENT(CapsuleCollider)
 public:
-    Vec2 size() const { return size_; }
+    Vec2 size() const { return size_.v; }
     void setSize(Vec2 s);
     CapsuleDirection direction() const { return direction_; }
     void setDirection(CapsuleDirection d);
@@ -26,7 +26,7 @@ protected:
     bool buildShapes(ShapeSink& sink) const override;
 
 private:
-    Vec2 size_{0.5f, 1};
+    ShapeSize size_{{0.5f, 1}};
     CapsuleDirection direction_ = CapsuleDirection::Vertical;
 };
 

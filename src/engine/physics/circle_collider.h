@@ -7,7 +7,7 @@ namespace wl {
 class CircleCollider : public Collider {
     WL_COMPONENT(CircleCollider)
 public:
-    float radius() const { return radius_; }
+    float radius() const { return radius_.v; }
     void setRadius(float r);
     static void describe(Describer<CircleCollider>& d);
 
@@ -15,7 +15,7 @@ protected:
     bool buildShapes(ShapeSink& sink) const override;
 
 private:
-    float radius_ = 0.5f;
+    ShapeRadius radius_{0.5f};
 };
 
 }  // namespace wl

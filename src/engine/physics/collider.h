@@ -37,6 +37,33 @@ public:
     virtual void fail(std::string_view what) = 0;                // one log error naming the object
 };
 
+// Shape numbers as fields: checked while a data file is read, so that a bad one is reported with
+// its file and line (the shape is checked again, scaled, when it is built).
+struct ShapeSize {
+    Vec2 v;
+};
+struct ShapeRadius {
+    float v = 0;
+};
+struct ShapePaths {
+    std::vector<std::vector<Vec2>> v;
+};
+template <>
+struct FieldCodec<ShapeSize> {
+    static constexpr const char* kind = "a size [width, height], both above zero";
+    static bool read(ShapeSize& f, const JsonValue& v, BindContext& ctx);
+};
+template <>
+struct FieldCodec<ShapeRadius> {
+    static constexpr const char* kind = "a radius above zero";
+    static bool read(ShapeRadius& f, const JsonValue& v, BindContext& ctx);
+};
+template <>
+struct FieldCodec<ShapePaths> {
+    static constexpr const char* kind = "a list of paths, each a list of [x, y] points";
+    static bool read(ShapePaths& f, const JsonValue& v, BindContext& ctx);
+};
+
 class Collider : public Component {
 public:
     Collider();
@@ -89,6 +116,7 @@ private:
     friend class RigidBody;
     void build();
     void destroyShapes();
+    static RigidBody* nearestBody(SceneObject& o);
 
     PhysicsWorld* world_ = nullptr;
     RigidBody* rigidBody_ = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/physics/rigid_body.h"
 
 class b2Body;
 class b2Joint;
@@ -19,7 +20,6 @@ class b2World;
 namespace wl {
 
 class PhysicsWorld;
-class RigidBody;
 
 // Motor of a hinge or wheel: speed in degrees per second (for a slider: units per second) and the
 // largest torque (for a slider: force) it may use.
@@ -100,6 +100,10 @@ protected:
         b2Body* other = nullptr;  // the connected body, or the world's ground body
         Vec2 ownAnchor;           // world positions of the two anchors at creation
         Vec2 otherAnchor;
+        Vec2 ownLocal;            // the anchors in their bodies' frames (world for the world)
+        Vec2 otherLocal;
+        float ownAngle = 0;       // the bodies' angles in radians (0 for the world)
+        float otherAngle = 0;
         bool collide = false;
         bool toWorld = false;
     };
@@ -134,7 +138,7 @@ private:
     bool enableCollision_ = false;
     bool hadConnected_ = false;  // a connected body was set (and may since have gone)
     bool pending_ = false;       // waiting for a body to exist
-    bool autoAnchorDone_ = false;
+    bool reportedNoBody_ = false;
     PhysicsWorld* world_ = nullptr;
     uint32_t serial_ = 0;
 };

@@ -12,9 +12,9 @@ namespace wl {
 class PolygonCollider : public Collider {
     WL_COMPONENT(PolygonCollider)
 public:
-    size_t pathCount() const { return paths_.size(); }
+    size_t pathCount() const { return paths_.v.size(); }
     const std::vector<Vec2>& path(size_t i) const;
-    const std::vector<std::vector<Vec2>>& paths() const { return paths_; }
+    const std::vector<std::vector<Vec2>>& paths() const { return paths_.v; }
     // Sets path i (adding empty paths before it when needed) and rebuilds.
     void setPath(size_t i, std::vector<Vec2> points);
     void setPaths(std::vector<std::vector<Vec2>> paths);
@@ -24,7 +24,7 @@ protected:
     bool buildShapes(ShapeSink& sink) const override;
 
 private:
-    std::vector<std::vector<Vec2>> paths_;
+    ShapePaths paths_;
 };
 
 }  // namespace wl

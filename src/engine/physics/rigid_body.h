@@ -42,7 +42,7 @@ public:
     // Off: dynamic again. Static bodies are left alone.
     void setKinematic(bool on);
 
-    float mass() const { return mass_; }  // 0 for kinematic and static bodies as seen by contacts
+    float mass() const { return mass_; }
     void setMass(float m);
     float gravityScale() const { return gravityScale_; }
     void setGravityScale(float s);
@@ -151,6 +151,9 @@ private:
     // Last pose written to the object (skip objects of bodies that did not move).
     float lastX_ = 0, lastY_ = 0, lastAngle_ = 0;
     bool poseWritten_ = false;
+    bool wrote_ = false;              // pose written in the current step
+    RigidBody* ancestor_ = nullptr;  // nearest body above this one (its moves move this object)
+    void takeOut(const char* why);
 };
 
 }  // namespace wl
