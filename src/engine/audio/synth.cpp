@@ -147,7 +147,7 @@ std::vector<float> cry(int rate, float f0, Vowel from, Vowel to, double dur, uin
         float dg = float(g) - prevG;
         prevG = float(g);
         float src = dg * 20 + breathN.next() * 0.06f;
-        float y = r1.run(src) * 1.0f + r2.run(src) * 0.6f + r3.run(src) * 0.28f + breathBp.run(breathN.next()) * 0.04f;
+        float y = r1.run(src) * 1.0f + r2.run(src) * 0.85f + r3.run(src) * 0.45f + breathBp.run(breathN.next()) * 0.04f;
         double env = std::min(1.0, t / 0.025) * (u < 0.62 ? 1.0 : std::exp(-(u - 0.62) / 0.12));
         out[i] = float(y * env);
     }

@@ -15,6 +15,7 @@
 namespace wl {
 
 struct SpriteDef;
+class SpriteLibrary;
 class Painter;
 
 // Something another layer keeps per painter (fonts, text textures): made on first use, dropped with
@@ -74,6 +75,10 @@ public:
     // How many cuts a circle of this radius in pixels gets.
     static int segmentsFor(float radiusPx);
 
+    // The sprites that names on screen refer to, for what the renderer hands drawing to (canvases).
+    void setSprites(const SpriteLibrary* lib) { sprites_ = lib; }
+    const SpriteLibrary* sprites() const { return sprites_; }
+
     template <class T>
     T& resource() {
         for (auto& [t, p] : resources_)
@@ -90,6 +95,7 @@ private:
     void fringe(const Vec2* p, int n, const int* inner, SDL_Color c);
 
     SDL_Renderer* r_;
+    const SpriteLibrary* sprites_ = nullptr;
     int width_ = 0, height_ = 0;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> verts_;

@@ -318,7 +318,7 @@ void Renderer::drawVignette(float intensity) {
     // band closes in as the intensity grows, and at 1 the whole screen is black.
     Vec2 c{w * 0.5f, h * 0.5f};
     float inner = 1.42f * (1 - intensity);
-    float band = 0.75f * (1 - intensity) + 0.05f;
+    float band = 0.95f * (1 - intensity) + 0.05f;
     const float radii[] = {inner, inner + band * 0.35f, inner + band * 0.7f, inner + band, 1.7f};
     const float alpha[] = {0, 0.35f, 0.75f, 1, 1};
     const int n = 72;
@@ -351,7 +351,9 @@ void Renderer::draw(Scene& scene, int width, int height) {
     Camera* cam = mainCamera(scene);
     View v = View::of(cam, width, height);
     p.clear(cam ? cam->background : Color{0.55f, 0.75f, 0.9f, 1});
-    drawWorld(scene, v, library(scene));
+    const SpriteLibrary* lib = library(scene);
+    p.setSprites(lib);
+    drawWorld(scene, v, lib);
 
     Vignette* vig = cam ? cam->object().get<Vignette>() : nullptr;
     if (!vig || !vig->enabled()) vig = scene.find<Vignette>();

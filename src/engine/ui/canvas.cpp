@@ -190,7 +190,7 @@ UiHit uiHitTest(Scene& scene, Vec2 screen, int width, int height) {
 
 void Canvas::drawOverlay(Painter& p, int width, int height) {
     if (!object().activeInHierarchy()) return;
-    const SpriteLibrary* lib = spriteLibrary(services());
+    const SpriteLibrary* lib = p.sprites() ? p.sprites() : spriteLibrary(services());
     auto f = [&](SceneObject& o, const Node& n) {
         const UiBox& b = n.screen;
         Color tint{1, 1, 1, 1};
