@@ -1,0 +1,30 @@
+#pragma once
+// The control hints of the first level: shown while the player picks a vehicle and for a few
+// seconds of driving, then out of the way for good.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+
+namespace wl {
+
+class IGameManager;
+
+class ControlHints : public Component {
+    WL_COMPONENT(ControlHints)
+  public:
+    ControlHints() { wantHooks(kFrame); }
+    float seconds = 6;  // of scaled game time after the run has started
+
+    void onStart() override;
+    void onFrame() override;
+
+    float shownFor() const { return running_; }
+
+    static void describe(Describer<ControlHints>& d);
+
+  private:
+    Ref<IGameManager> manager_;
+    float running_ = 0;
+};
+
+}  // namespace wl
