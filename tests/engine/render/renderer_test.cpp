@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/camera.h"
 #include "engine/render/line.h"
 #include "engine/render/mesh_filter.h"
@@ -287,6 +289,73 @@ TEST(SpriteLibraryTest, ShippedSpritesLoadAndAnswerTheCatalogue) {
     EXPECT_FALSE(s.assets.sprite("no such sprite"));
     ASSERT_NE(spriteLibrary(s), nullptr);
     EXPECT_GT(spriteLibrary(s)->size(), 5u);
+}
+
+}  // namespace
+}  // namespace wl
+
+namespace wl {
+namespace {
+
+class ParticleTest : public ::testing::Test {
+protected:
+    // Fields set before the effect comes to life, as the content loader does.
+    ParticleEffect* make(const char* preset, const std::function<void(ParticleEffect&)>& set = {}) {
+        SceneObject* o = ts.scene->createDetached("Fx");
+        auto* e = o->add<ParticleEffect>();
+        e->preset = preset;
+        if (set) set(*e);
+        ts.scene->attach(o);
+        return e;
+    }
+    test::TestScene ts;
+};
+
+TEST_F(ParticleTest, PresetFillsOnlyWhatDataLeftAtItsDefault) {
+    ParticleEffect* plain = make("explosion");
+    EXPECT_EQ(plain->burst, 45);
+    EXPECT_EQ(plain->particles().size(), 45u);  // burst at creation
+    ParticleEffect* custom = make("explosion", [](ParticleEffect& e) {
+        e.burst = 7;
+        e.colorStart = {0, 0, 1, 1};
+    });
+    EXPECT_EQ(custom->burst, 7);
+    EXPECT_EQ(custom->colorStart, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(custom->speed, plain->speed);  // not given: the preset's
+    make("glitter");
+    EXPECT_TRUE(ts.services.log.contains("unknown preset \"glitter\""));
+}
+
+TEST_F(ParticleTest, StopEndsEmissionAndSimulationSpeedScalesTime) {
+    ParticleEffect* fire = make("fire", [](ParticleEffect& e) { e.rate = 100; });
+    ts.run(0.5f);
+    size_t burning = fire->particles().size();
+    EXPECT_GT(burning, 25u);
+    fire->stop();
+    ts.run(0.1f);
+    EXPECT_LT(fire->particles().size(), burning);  // no new ones, old ones age out
+    ts.run(1.0f);
+    EXPECT_TRUE(fire->particles().empty());
+    EXPECT_FALSE(fire->isPlaying());
+
+    // Lifetime 1 s (0.7 to 1.3 each): at double speed all are gone after 0.7 s, at half speed none.
+    auto burst = [&](float speed) {
+        return make("", [speed](ParticleEffect& e) {
+            e.lifetime = 1;
+            e.burst = 30;
+            e.simulationSpeed = speed;
+        });
+    };
+    ParticleEffect* fast = burst(2);
+    ParticleEffect* slow = burst(0.5f);
+    ts.run(0.7f);
+    EXPECT_TRUE(fast->particles().empty());
+    EXPECT_EQ(slow->particles().size(), 30u);
+    // Paused game (time scale 0): nothing moves.
+    ts.services.time.timeScale = 0;
+    Vec2 before = slow->particles()[0].pos;
+    ts.run(0.5f);
+    EXPECT_EQ(slow->particles()[0].pos, before);
 }
 
 }  // namespace
