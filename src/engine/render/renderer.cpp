@@ -421,7 +421,9 @@ std::string writeScreenshot(Scene& scene, int width, int height, const std::stri
     std::string err;
     SurfacePtr s = renderToSurface(scene, width, height, &err);
     if (!s) return err;
-    if (IMG_SavePNG(s.get(), pngPath.c_str()) != 0) return "cannot write " + pngPath + ": " + IMG_GetError();
+    // The picture is opaque: without an alpha channel the file is a quarter smaller.
+    SurfacePtr rgb(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGB24, 0));
+    if (IMG_SavePNG(rgb ? rgb.get() : s.get(), pngPath.c_str()) != 0) return "cannot write " + pngPath + ": " + IMG_GetError();
     return {};
 }
 
