@@ -64,9 +64,7 @@ int main(int argc, char** argv) {
     for (int l = 0; l < n; ++l)
         benchmark::RegisterBenchmark(("LevelRun/" + std::to_string(l)).c_str(),
                                      [l](benchmark::State& s) { LevelRun(s, l); })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->UseRealTime();
+            ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

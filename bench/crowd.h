@@ -1,0 +1,251 @@
+#pragma once
+// A crowd of real stick figures (the shipped template, with their damage components) in the real
+// level scene, dropped onto the terrain of level 0 and into each other; and the same bodies and
+// joints copied straight into a bare Box2D world, to see what our engine and game code cost on top.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_filter.h"
+#include "game/game_app.h"
+#include "ragdoll/enemy.h"
+
+namespace bench {
+
+struct Crowd {
+    std::unique_ptr<wl::GameApp> app;
+    std::vector<wl::SceneObject*> figures;
+    std::string error;
+};
+
+// Height of the ground at x: the highest outline segment of every "Concrete" mesh that spans x.
+inline float groundAt(wl::Scene& scene, float x) {
+    float best = -1e9f;
+    for (auto* o : scene.findAllWithTag("Concrete")) {
+        auto* mesh = o->get<wl::MeshFilter>();
+        if (!mesh || mesh->vertices.size() < 2) continue;
+        const auto& v = mesh->vertices;
+        for (size_t i = 0; i < v.size(); ++i) {
+            wl::Vec2 a = o->transformPoint(v[i].xy()), b = o->transformPoint(v[(i + 1) % v.size()].xy());
+            if ((a.x - x) * (b.x - x) > 0 || a.x == b.x) continue;
+            float t = (x - a.x) / (b.x - a.x);
+            best = std::max(best, a.y + (b.y - a.y) * t);
+        }
+    }
+    return best;
+}
+
+// `flat`: a wide flat slab of ground far from the level, for settling tests.
+inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f) {
+    Crowd c;
+    wl::GameOptions o;
+    o.memoryPrefs = true;
+    c.app = std::make_unique<wl::GameApp>(o);
+    c.app->services().prefs->setInt("curLevel", 0);
+    c.app->services().prefs->setInt("curPlayer", 0);
+    c.error = c.app->start(2);
+    if (!c.error.empty()) return c;
+    wl::Scene& scene = *c.app->scene();
+    // Two frames: the terrain's collider is built in the frame after the level appears.
+    c.app->frame(fixedStep);
+    c.app->frame(fixedStep);
+    std::string err;
+    auto t = c.app->content().loadTemplate("templates/figures/stickman", err);
+    if (!t) {
+        c.error = err;
+        return c;
+    }
+    float x0 = 30, ground = 0;
+    if (flat) {
+        x0 = -5000;
+        ground = -500;
+        wl::SceneObject* slab = scene.createObject("Slab");
+        slab->setTag("Concrete");
+        slab->setLayer(11);
+        slab->setLocalPosition({x0 + 50, ground - 5, 0});
+        slab->add<wl::BoxCollider>()->setSize({400, 10});
+    }
+    const int perRow = 10;
+    for (int i = 0; i < n; ++i) {
+        float x = x0 + float(i % perRow) * 1.6f;
+        float base = flat ? ground : groundAt(scene, x);
+        float y = base + 3.0f + float(i / perRow) * 4.2f;
+        wl::SceneObject* f = scene.spawn(wl::TemplateRef{"templates/figures/stickman", t}, wl::Vec3{x, y, 0}, 0.0f);
+        if (!f) {
+            c.error = "cannot spawn a figure";
+            return c;
+        }
+        if (auto* e = f->get<wl::Enemy>()) {
+            e->WakeUpEnemy(false);
+            e->sleep = true;
+        }
+        c.figures.push_back(f);
+    }
+    c.app->services().time.fixedDeltaTime = fixedStep;
+    return c;
+}
+
+// A bare Box2D world with the same bodies, fixtures and joints as ours, at this moment. A figure's own
+// parts do not collide with each other in ours; here a negative group per figure does the same.
+inline std::unique_ptr<b2World> cloneWorld(wl::PhysicsWorld& ours) {
+    b2World& src = ours.b2world();
+    auto dst = std::make_unique<b2World>(src.GetGravity());
+    std::vector<std::pair<b2Body*, b2Body*>> map;
+    auto find = [&](b2Body* b) -> b2Body* {
+        for (auto& [s, d] : map)
+            if (s == b) return d;
+        return nullptr;
+    };
+    std::vector<const wl::SceneObject*> roots;
+    for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
+        b2BodyDef d;
+        d.type = b->GetType();
+        d.position = b->GetPosition();
+        d.angle = b->GetAngle();
+        d.linearVelocity = b->GetLinearVelocity();
+        d.angularVelocity = b->GetAngularVelocity();
+        d.linearDamping = b->GetLinearDamping();
+        d.angularDamping = b->GetAngularDamping();
+        d.allowSleep = b->IsSleepingAllowed();
+        d.awake = b->IsAwake();
+        d.fixedRotation = b->IsFixedRotation();
+        d.bullet = b->IsBullet();
+        d.enabled = b->IsEnabled();
+        d.gravityScale = b->GetGravityScale();
+        b2Body* nb = dst->CreateBody(&d);
+        int16 group = 0;
+        if (auto* rb = reinterpret_cast<wl::RigidBody*>(b->GetUserData().pointer)) {
+            const wl::SceneObject* root = rb->object().root();
+            auto it = std::find(roots.begin(), roots.end(), root);
+            if (it == roots.end()) {
+                roots.push_back(root);
+                it = roots.end() - 1;
+            }
+            if (root->get<wl::Enemy>()) group = int16(-(1 + (it - roots.begin())));
+        }
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            if (group) fd.filter.groupIndex = group;
+            nb->CreateFixture(&fd);
+        }
+        b2MassData md;
+        b->GetMassData(&md);
+        if (d.type == b2_dynamicBody) nb->SetMassData(&md);
+        map.emplace_back(b, nb);
+    }
+    for (b2Joint* j = src.GetJointList(); j; j = j->GetNext()) {
+        b2Body* a = find(j->GetBodyA());
+        b2Body* b = find(j->GetBodyB());
+        if (!a || !b) continue;
+        switch (j->GetType()) {
+            case e_revoluteJoint: {
+                auto* r = static_cast<b2RevoluteJoint*>(j);
+                b2RevoluteJointDef d;
+                d.bodyA = a;
+                d.bodyB = b;
+                d.localAnchorA = r->GetLocalAnchorA();
+                d.localAnchorB = r->GetLocalAnchorB();
+                d.referenceAngle = r->GetReferenceAngle();
+                d.enableLimit = r->IsLimitEnabled();
+                d.lowerAngle = r->GetLowerLimit();
+                d.upperAngle = r->GetUpperLimit();
+                d.enableMotor = r->IsMotorEnabled();
+                d.motorSpeed = r->GetMotorSpeed();
+                d.maxMotorTorque = r->GetMaxMotorTorque();
+                d.collideConnected = r->GetCollideConnected();
+                dst->CreateJoint(&d);
+                break;
+            }
+            case e_weldJoint: {
+                auto* w = static_cast<b2WeldJoint*>(j);
+                b2WeldJointDef d;
+                d.bodyA = a;
+                d.bodyB = b;
+                d.localAnchorA = w->GetLocalAnchorA();
+                d.localAnchorB = w->GetLocalAnchorB();
+                d.referenceAngle = w->GetReferenceAngle();
+                d.stiffness = w->GetStiffness();
+                d.damping = w->GetDamping();
+                d.collideConnected = w->GetCollideConnected();
+                dst->CreateJoint(&d);
+                break;
+            }
+            case e_wheelJoint: {
+                auto* w = static_cast<b2WheelJoint*>(j);
+                b2WheelJointDef d;
+                d.bodyA = a;
+                d.bodyB = b;
+                d.localAnchorA = w->GetLocalAnchorA();
+                d.localAnchorB = w->GetLocalAnchorB();
+                d.localAxisA = w->GetLocalAxisA();
+                d.enableMotor = w->IsMotorEnabled();
+                d.motorSpeed = w->GetMotorSpeed();
+                d.maxMotorTorque = w->GetMaxMotorTorque();
+                d.stiffness = w->GetStiffness();
+                d.damping = w->GetDamping();
+                d.collideConnected = w->GetCollideConnected();
+                dst->CreateJoint(&d);
+                break;
+            }
+            case e_distanceJoint: {
+                auto* w = static_cast<b2DistanceJoint*>(j);
+                b2DistanceJointDef d;
+                d.bodyA = a;
+                d.bodyB = b;
+                d.localAnchorA = w->GetLocalAnchorA();
+                d.localAnchorB = w->GetLocalAnchorB();
+                d.length = w->GetLength();
+                d.minLength = w->GetMinLength();
+                d.maxLength = w->GetMaxLength();
+                d.stiffness = w->GetStiffness();
+                d.damping = w->GetDamping();
+                d.collideConnected = w->GetCollideConnected();
+                dst->CreateJoint(&d);
+                break;
+            }
+            case e_prismaticJoint: {
+                auto* w = static_cast<b2PrismaticJoint*>(j);
+                b2PrismaticJointDef d;
+                d.bodyA = a;
+                d.bodyB = b;
+                d.localAnchorA = w->GetLocalAnchorA();
+                d.localAnchorB = w->GetLocalAnchorB();
+                d.localAxisA = w->GetLocalAxisA();
+                d.referenceAngle = w->GetReferenceAngle();
+                d.enableLimit = w->IsLimitEnabled();
+                d.lowerTranslation = w->GetLowerLimit();
+                d.upperTranslation = w->GetUpperLimit();
+                d.enableMotor = w->IsMotorEnabled();
+                d.motorSpeed = w->GetMotorSpeed();
+                d.maxMotorForce = w->GetMaxMotorForce();
+                d.collideConnected = w->GetCollideConnected();
+                dst->CreateJoint(&d);
+                break;
+            }
+            default: break;
+        }
+    }
+    return dst;
+}
+
+inline double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = size_t(p * double(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace bench
