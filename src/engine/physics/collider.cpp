@@ -17,6 +17,8 @@ namespace {
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+Collider* colliderOfFixture(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
 // Builds fixtures on one body for one collider, refusing anything Box2D would assert on.
 class FixtureSink : public ShapeSink {
 public:
@@ -181,6 +183,11 @@ void Collider::onRemove() {
 
 void Collider::destroyShapes() {
     if (!fixtures_.empty() && body_) {
+        // Whatever rested on these shapes wakes up and falls.
+        for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next)
+            if (e->contact->IsTouching() && (colliderOfFixture(e->contact->GetFixtureA()) == this ||
+                                             colliderOfFixture(e->contact->GetFixtureB()) == this))
+                e->other->SetAwake(true);
         std::vector<b2Fixture*> list;
         list.swap(fixtures_);
         for (b2Fixture* f : list) body_->DestroyFixture(f);
@@ -246,6 +253,8 @@ void Collider::shapeChanged() { rebuild(); }
 
 void Collider::refreshFilter() {
     for (b2Fixture* f : fixtures_) f->Refilter();
+    // Sleeping bodies do not look at new pairs; wake this one so the change shows at the next step.
+    if (body_ && !fixtures_.empty()) body_->SetAwake(true);
 }
 
 void Collider::setTrigger(bool on) {
