@@ -5,7 +5,9 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "menus/menu_types.h"
+#include "ragdoll/ragdoll_types.h"
 #include "run/run_types.h"
+#include "vehicles/vehicle_types.h"
 
 namespace wl {
 
@@ -15,6 +17,8 @@ void registerGameTypes(TypeRegistry& r) {
     registerAudioTypes(r);
     registerRunTypes(r);
     registerMenuTypes(r);
+    registerRagdollTypes(r);
+    registerVehicleTypes(r);
 }
 
 }  // namespace wl
