@@ -76,9 +76,7 @@ public:
         std::vector<Vec2> v(pts, pts + n);
         if (!polygon::allFinite(v)) return fail("an outline with a coordinate that is not a finite number"), false;
         v = polygon::clean(v, 2 * b2_linearSlop);
-        if (v.size() < 3 || std::fabs(polygon::signedArea2(v)) < 2 * kMinArea)
-            return fail("an outline with no area"), false;
-        if (!polygon::isSimple(v)) return fail("an outline that crosses itself"), false;
+        if (const char* fault = polygon::pathFault(v, 2 * kMinArea)) return fail(std::string("an outline: ") + fault), false;
         // Loops collide on their outer side when counter-clockwise: the ground is inside.
         if (polygon::signedArea2(v) < 0) std::reverse(v.begin(), v.end());
         std::vector<b2Vec2> bv(v.size());
@@ -151,9 +149,7 @@ bool FieldCodec<ShapePaths>::read(ShapePaths& f, const JsonValue& v, BindContext
         std::vector<Vec2> p = polygon::clean(paths[i], 1e-6f);
         const JsonValue& at = v.array[i];
         if (!polygon::allFinite(p)) return ctx.error(at, "path " + std::to_string(i) + " has a point that is not a finite number"), false;
-        if (p.size() < 3 || std::fabs(polygon::signedArea2(p)) < 1e-9f)
-            return ctx.error(at, "path " + std::to_string(i) + " has no area (it needs three or more points not on one line)"), false;
-        if (!polygon::isSimple(p)) return ctx.error(at, "path " + std::to_string(i) + " crosses itself"), false;
+        if (const char* fault = polygon::pathFault(p, 1e-9f)) return ctx.error(at, "path " + std::to_string(i) + ": " + fault), false;
     }
     f.v = std::move(paths);
     return true;
@@ -243,6 +239,8 @@ void Collider::build() {
     FixtureSink sink(*this, target, *frame, rb == nullptr, w.materialFor(*this), fixtures_);
     buildShapes(sink);
     if (rb) rb->applyMass();
+    // A sleeping body does not notice new shapes; wake it so they take part at once.
+    if (!fixtures_.empty()) target->SetAwake(true);
 }
 
 void Collider::rebuild() {

@@ -44,12 +44,8 @@ bool PolygonCollider::buildShapes(ShapeSink& sink) const {
             continue;
         }
         pts = polygon::clean(pts, 2 * b2_linearSlop);
-        if (pts.size() < 3 || std::fabs(polygon::signedArea2(pts)) < 2e-5f) {
-            sink.fail(which + "it has no area (fewer than three distinct points, or all on one line)");
-            continue;
-        }
-        if (!polygon::isSimple(pts)) {
-            sink.fail(which + "it crosses itself");
+        if (const char* fault = polygon::pathFault(pts, 1e-5f)) {
+            sink.fail(which + fault);
             continue;
         }
         if (sink.staticGround()) {

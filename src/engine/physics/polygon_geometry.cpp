@@ -131,6 +131,14 @@ bool isSimple(const std::vector<Vec2>& p) {
     return true;
 }
 
+const char* pathFault(const std::vector<Vec2>& p, float minArea2) {
+    if (p.size() < 3) return "it has no area (fewer than three distinct points)";
+    if (std::fabs(signedArea2(convexHull(p, 0))) < minArea2) return "it has no area (all its points lie on one line)";
+    if (!isSimple(p)) return "it crosses itself";
+    if (std::fabs(signedArea2(p)) < minArea2) return "it has no area";
+    return nullptr;
+}
+
 bool triangulate(const std::vector<Vec2>& pts, std::vector<int>& tris) {
     const int n = int(pts.size());
     tris.clear();

@@ -16,6 +16,9 @@ std::vector<Vec2> clean(const std::vector<Vec2>& p, float weld);
 std::vector<Vec2> dropCollinear(const std::vector<Vec2>& p, float tolerance);
 // No two edges cross or touch, other than neighbours at their shared point.
 bool isSimple(const std::vector<Vec2>& p);
+// Why a closed path cannot be a shape, or null when it can: too few points, all on one line, crossing
+// itself, or (twice) its area below `minArea2`.
+const char* pathFault(const std::vector<Vec2>& p, float minArea2);
 // Ear clipping of a simple polygon (either winding): index triples into `p`. False if it gave up.
 bool triangulate(const std::vector<Vec2>& p, std::vector<int>& triangles);
 // Convex pieces of a simple polygon, each with at most `maxVertices` points, counter-clockwise.
