@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "engine/audio/clip_library.h"
+#include "engine/render/sprite_library.h"
 #include "game/game_types.h"
 
 namespace wl {
@@ -32,6 +34,10 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
         services_.prefs = std::make_unique<Prefs>(dir, &services_.log);
     }
     registerGameTypes(services_.types);
+    // Sprites and clips first: scene files are checked against their names.
+    std::string err = loadSpriteLibrary(services_);
+    if (!err.empty()) services_.log.error(err);
+    loadClipLibrary(services_);
     scenes_ = std::make_unique<SceneManager>(services_);
     content_ = std::make_unique<ContentLoader>(services_, options_.dataDir);
     scenes_->setLoader([this](Scene& scene, int index) -> std::string {

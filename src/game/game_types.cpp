@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_types.h"
 #include "engine/core/reflect.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "menus/menu_types.h"
@@ -12,6 +13,7 @@
 namespace wl {
 
 void registerGameTypes(TypeRegistry& r) {
+    registerPhysicsTypes(r);
     registerRenderTypes(r);
     registerUiTypes(r);
     registerAudioTypes(r);
