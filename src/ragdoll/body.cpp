@@ -107,7 +107,9 @@ void Body::takeSkin() {}
 // Where the skin is put on this part: colours, sprite swaps, head accessories, extra hands and feet.
 void Body::applySkin() {}
 
-bool Body::bloodOn() const { return _game_controller && _game_controller->onBlood; }
+bool Body::bloodOn() const {
+    return _game_controller && _game_controller->onBlood;
+}
 
 bool Body::spawnEffect(const TemplateRef& t, Vec2 where) {
     if (!t) return false;

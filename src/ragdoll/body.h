@@ -31,17 +31,17 @@ class Body : public Component {
     Ref<SceneObject> _bone;  // bone overlay drawn over the part; shown only while a fracture flashes
     Ref<RigidBody> _body;
     Ref<Sprite> _sprite;
-    bool attack = false;    // the flash is running: a part flashes and scores once at a time
+    bool attack = false;  // the flash is running: a part flashes and scores once at a time
     Ref<SceneObject> _fire;
-    float silaUdara = 0;    // strength of the latest contact: |normal . velocity at impact| x mass
+    float silaUdara = 0;     // strength of the latest contact: |normal . velocity at impact| x mass
     float _forceBounce = 1;  // every damage threshold is a multiple of it; 5 from the first frame
     Ref<EffectManager> _eManager;
     Ref<GameController> _game_controller;
-    Ref<Enemy> _enemy;      // set by the figure when it is created
+    Ref<Enemy> _enemy;  // set by the figure when it is created
     Ref<IGameManager> _iManager;
     Ref<HingeJoint> _joint;
-    float curRotZ = 0;      // degrees, recorded by UpdateJoint
-    Vec2 hingeRot;          // the hinge's limits as laid out: x lower, y upper (degrees)
+    float curRotZ = 0;  // degrees, recorded by UpdateJoint
+    Vec2 hingeRot;      // the hinge's limits as laid out: x lower, y upper (degrees)
     int curLevel = 0;
     int curTransport = 0;
 
@@ -53,14 +53,14 @@ class Body : public Component {
     bool hz1 = false, hz2 = false;
 
     static constexpr float kForceBounce = 5.0f;
-    static constexpr float kTearOff = 15.0f;     // above it the part leaves the figure
-    static constexpr float kRelease = 2.0f;      // above it a hanging figure lets go
+    static constexpr float kTearOff = 15.0f;  // above it the part leaves the figure
+    static constexpr float kRelease = 2.0f;   // above it a hanging figure lets go
     static constexpr float kEffectSeconds = 1.5f;
     static constexpr float kTornSeconds = 5.0f;  // a torn-off part lies around this long
     static constexpr float kFireSeconds = 5.0f;
     static constexpr float kFallenPush = 500.0f;
-    static constexpr float kFlashStep = 0.05f;   // seconds between flash steps
-    static constexpr int kLevelOfBones = 7;      // the level whose fractures count far more
+    static constexpr float kFlashStep = 0.05f;  // seconds between flash steps
+    static constexpr int kLevelOfBones = 7;     // the level whose fractures count far more
 
     // Points booked by one flash with squared speed `velocity` on level `L` with vehicle `T`.
     static int32_t hitPoints(float velocity, int L, int T);

@@ -127,11 +127,14 @@ void Enemy::knock() {
     sleep = true;
 }
 
-void Enemy::OnAwake() { knock(); }
+void Enemy::OnAwake() {
+    knock();
+}
 
 void Enemy::onTriggerBegin(Collider& other) {
     SceneObject& o = other.object();
-    if (o.layer() == names::kLayerNoHit || o.tag() == names::kTagConcrete || o.tag() == names::kTagEnemy) return;
+    if (o.layer() == names::kLayerNoHit || o.tag() == names::kTagConcrete || o.tag() == names::kTagEnemy)
+        return;
     if (live) {
         if (_iManager && _iManager->scoreUdary < INT32_MAX) _iManager->scoreUdary += 1;
         if (auto* sm = scene().find<SoundManager>()) sm->PlayCry(_audio.get());

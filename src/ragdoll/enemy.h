@@ -15,19 +15,19 @@ class IGameManager;
 class Enemy : public Component {
     WL_COMPONENT(Enemy)
   public:
-    bool sleep = false;     // knocked loose into free ragdoll physics; never cleared
-    bool live = false;      // not hit yet: the first trigger hit or fracture scores and clears it
-    bool sedan = false;     // seated rider: free physics from creation, counted as knocked
-    bool anim = false;      // animated (a runner runs); cleared when knocked
-    bool hang = false;      // held by distance or fixed joints until OffHang
+    bool sleep = false;  // knocked loose into free ragdoll physics; never cleared
+    bool live = false;   // not hit yet: the first trigger hit or fracture scores and clears it
+    bool sedan = false;  // seated rider: free physics from creation, counted as knocked
+    bool anim = false;   // animated (a runner runs); cleared when knocked
+    bool hang = false;   // held by distance or fixed joints until OffHang
     Ref<AudioSource> _audio;
     bool noStatic = false;  // false: frozen in its pose at creation
     Ref<EffectManager> _eManager;
     Ref<IGameManager> _iManager;
-    bool _fallen = false;   // starts on the ground: not live, and "spine1" gets a push up
+    bool _fallen = false;        // starts on the ground: not live, and "spine1" gets a push up
     bool is_super_hero = false;  // wears the selected skin
     float _pitch = 0;
-    bool offRun = false;    // OffRun has run (once per figure)
+    bool offRun = false;  // OffRun has run (once per figure)
 
     // Voice never drops below this however slow the game runs.
     static constexpr float kMinPitch = 0.4f;

@@ -58,7 +58,8 @@ TEST_P(TearOffTest, AboveFifteenThePartLeavesOnce) {
     EXPECT_FALSE(root->findChild("Hand_r"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Strengths, TearOffTest, ::testing::Values(TearCase{15.0f, false}, TearCase{15.01f, true}));
+INSTANTIATE_TEST_SUITE_P(Strengths, TearOffTest,
+                         ::testing::Values(TearCase{15.0f, false}, TearCase{15.01f, true}));
 
 TEST_F(BodyContactTest, PartWithoutHingeIsNeverTornOff) {
     managers();
@@ -136,7 +137,8 @@ TEST_F(BodyContactTest, HitDuringTheFlashStillTearsReleasesAndSawBleedsButScores
     arm->onContactBegin(contact(*arm, *thing("Concrete"), {0, -1}, 1));
     ASSERT_TRUE(arm->attack);
     ASSERT_TRUE(e->hang);
-    // v = 3600 would book 1 hit and 4 fracture points on this level and vehicle; during the flash it books none.
+    // v = 3600 would book 1 hit and 4 fracture points on this level and vehicle; during the flash it books
+    // none.
     arm->onContactBegin(contact(*arm, *thing("Saw"), {0, -60}, 1, {7, 7}));
     EXPECT_EQ(gm->scoreUdary, 0);
     EXPECT_EQ(gm->scorePerelomy, 0);

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, FigureCreationTest,
                                            CreationCase{"\"noStatic\": true", false, false, true},
                                            CreationCase{"\"sedan\": true", false, true, true},
                                            CreationCase{"\"hang\": true", false, false, true},
-                                           CreationCase{"\"noStatic\": true, \"_fallen\": true", false, false, false}));
+                                           CreationCase{"\"noStatic\": true, \"_fallen\": true", false, false,
+                                                        false}));
 
 TEST_F(EnemyTest, FigureNeverCollidesWithItselfAndGetsAQuietVoice) {
     managers();
@@ -120,10 +121,13 @@ TEST_F(EnemyTest, LiveFigureHitByATriggerCriesOnceSlowsTimeAndFallsLoose) {
     EXPECT_FALSE(root->get<Animator>()->enabled());
     EXPECT_FALSE(root->get<CapsuleCollider>()->enabled());
     EXPECT_FALSE(root->get<RigidBody>());
-    // Another trigger later: the figure is no longer live.
+    // Another trigger once the burst is over: the figure is no longer live.
+    runGame(1);
+    ASSERT_FALSE(gm->slowMo);
     e->onTriggerBegin(*thing("Vechicle", 9, true)->get<Collider>());
     EXPECT_EQ(gm->scoreUdary, 1);
     EXPECT_EQ(e->_audio->playRequests(), 1u);
+    EXPECT_FALSE(gm->slowMo);
 }
 
 struct IgnoredCase {

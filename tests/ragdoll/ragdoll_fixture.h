@@ -13,9 +13,9 @@
 #include "engine/audio/audio_types.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "ragdoll/body.h"
@@ -32,7 +32,8 @@ namespace wl::test {
 
 // A figure of two parts: the torso "spine2a" (no hinge) and the arm "Hand_r" hinged to it, each with
 // a bone overlay. `enemy` is spliced into the root's Enemy component ("\"hang\": true" and so on).
-inline std::string twoPartFigure(const std::string& enemy = "\"noStatic\": true", const std::string& armName = "Hand_r") {
+inline std::string twoPartFigure(const std::string& enemy = "\"noStatic\": true",
+                                 const std::string& armName = "Hand_r") {
     return R"({ "name": "Fig", "components": [ { "type": "Enemy")" + (enemy.empty() ? "" : ", " + enemy) +
            R"( } ],
   "children": [
@@ -40,12 +41,14 @@ inline std::string twoPartFigure(const std::string& enemy = "\"noStatic\": true"
         { "type": "RigidBody", "mass": 2 }, { "type": "BoxCollider", "size": [0.4, 0.6] },
         { "type": "Sprite", "color": [0.2, 0.4, 0.6, 0.8] }, { "type": "Body", "_bone": "#spine2a/Bone" } ],
       "children": [ { "name": "Bone", "components": [ { "type": "Sprite" } ] } ] },
-    { "name": ")" + armName + R"(", "tag": "Enemy", "position": [0, -0.7], "components": [
+    { "name": ")" +
+           armName + R"(", "tag": "Enemy", "position": [0, -0.7], "components": [
         { "type": "RigidBody", "mass": 1 }, { "type": "BoxCollider", "size": [0.2, 0.7] },
         { "type": "Sprite", "color": [0.1, 0.5, 0.7, 1] },
         { "type": "HingeJoint", "connectedBody": "#spine2a:RigidBody", "anchor": [0, 0.35], "useLimits": true,
           "limits": [-30, 60] },
-        { "type": "Body", "_bone": "#)" + armName + R"(/Bone" } ],
+        { "type": "Body", "_bone": "#)" +
+           armName + R"(/Bone" } ],
       "children": [ { "name": "Bone", "components": [ { "type": "Sprite" } ] } ] }
   ] })";
 }

@@ -114,12 +114,12 @@ TEST_P(FlashScoreTest, HitsAndFracturesFollowLevelVehicleAndSquaredSpeed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlashScoreTest,
     ::testing::Values(ScoreCase{2, 1, 10000, 3, 12, true},   // 1.75 x 2 and 2 x (4 + 1 + 1)
-                      ScoreCase{7, 0, 5000, 8, 201, true},    // level 7 counts 200, not 49
-                      ScoreCase{7, 3, 5000, 9, 204, true},    // (0.15 x 58 + 1) and 203 + 1
-                      ScoreCase{3, 2, 5000, 2, 12, true},     // 0.15 x 13 + 1 = 2.95; 9 + 2 + 1
-                      ScoreCase{0, 0, 100, 0, 0, false},      // exactly 100 is no fracture
-                      ScoreCase{0, 0, 100.01f, 0, 0, true},   // a fracture worth nothing yet
-                      ScoreCase{2, 1, 2857, 0, 3, true},      // below 5000 / 1.75: no hit
+                      ScoreCase{7, 0, 5000, 8, 201, true},   // level 7 counts 200, not 49
+                      ScoreCase{7, 3, 5000, 9, 204, true},   // (0.15 x 58 + 1) and 203 + 1
+                      ScoreCase{3, 2, 5000, 2, 12, true},    // 0.15 x 13 + 1 = 2.95; 9 + 2 + 1
+                      ScoreCase{0, 0, 100, 0, 0, false},     // exactly 100 is no fracture
+                      ScoreCase{0, 0, 100.01f, 0, 0, true},  // a fracture worth nothing yet
+                      ScoreCase{2, 1, 2857, 0, 3, true},     // below 5000 / 1.75: no hit
                       ScoreCase{2, 1, 2858, 1, 3, true}));
 
 TEST_F(RedAlertTest, FirstFractureOfALiveFigureStartsSlowMotionOnce) {

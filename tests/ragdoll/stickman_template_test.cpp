@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "engine/physics/circle_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/circle_collider.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -19,7 +19,7 @@
 namespace wl::test {
 namespace {
 
-const char* const kParts[] = {"Head",   "nice",   "spine1", "spine2", "spine2a",  "Hand_r",   "Hand_l",
+const char* const kParts[] = {"Head",    "nice",    "spine1", "spine2", "spine2a",  "Hand_r",   "Hand_l",
                               "Hand_r2", "Hand_l2", "foot_r", "foot_l", "foot_low", "foot_low2"};
 
 class StickmanTest : public RagdollTest {
