@@ -98,7 +98,8 @@ public:
 
 private:
     // 32 rows, one per layer from 0; row i column j is '1' when layers i and j collide, '0' when not.
-    // Spaces and '|' may group the columns for reading. The matrix must be symmetric.
+    // A row may start with a label ending in ':' ("11 Ground: ..."); a label that starts with a number
+    // must name the row's own layer. Spaces and '|' may group the columns. The matrix must be symmetric.
     bool matrix(const JsonValue& m, PhysicsSettings& s) {
         if (!m.isArray() || m.array.size() != 32)
             return fail(m, "collisionMatrix must be a list of 32 rows, one per layer from 0 to 31");
@@ -106,8 +107,21 @@ private:
         for (size_t i = 0; i < 32; ++i) {
             const JsonValue& r = m.array[i];
             if (!r.isString()) return fail(r, "row " + std::to_string(i) + " of collisionMatrix must be a string of 32 '0' or '1'");
+            std::string_view bits = r.string;
+            if (size_t colon = bits.find(':'); colon != std::string_view::npos) {
+                std::string_view label = bits.substr(0, colon);
+                while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+                if (!label.empty() && label.front() >= '0' && label.front() <= '9') {
+                    size_t n = 0, k = 0;
+                    while (k < label.size() && label[k] >= '0' && label[k] <= '9') n = n * 10 + size_t(label[k++] - '0');
+                    if (n != i)
+                        return fail(r, "row " + std::to_string(i) + " of collisionMatrix is labelled as layer " +
+                                           std::to_string(n) + "; rows go in layer order from 0");
+                }
+                bits = bits.substr(colon + 1);
+            }
             int col = 0;
-            for (char ch : r.string) {
+            for (char ch : bits) {
                 if (ch == ' ' || ch == '|') continue;
                 if ((ch != '0' && ch != '1') || col >= 32)
                     return fail(r, "row " + std::to_string(i) + " of collisionMatrix must hold exactly 32 '0' or '1'");

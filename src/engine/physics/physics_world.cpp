@@ -694,6 +694,12 @@ void PhysicsWorld::physicsStep(float dt) {
                     tp = b->moveTarget_;
                 } else {
                     nv = d * inv;
+                    if (b->type_ == BodyType::Dynamic) {
+                        // Box2D adds gravity and then damps before it moves the body: allow for both.
+                        const float h = dt;
+                        nv = nv * (1 + h * body->GetLinearDamping()) -
+                             settings_.gravity * (h * body->GetGravityScale());
+                    }
                 }
             }
             if (b->hasRotTarget_) {
@@ -703,6 +709,7 @@ void PhysicsWorld::physicsStep(float dt) {
                     ta = b->rotTarget_ * kDeg2Rad;
                 } else {
                     nw = d * inv;
+                    if (b->type_ == BodyType::Dynamic) nw *= 1 + dt * body->GetAngularDamping();
                 }
             }
             if (teleport) body->SetTransform(b2Vec2(tp.x, tp.y), ta);
