@@ -237,3 +237,24 @@ TEST_F(BodyContactTest, FlashEndsByLettingGoOfAFixedJointAfterARealKnock) {
 
 }  // namespace
 }  // namespace wl::test
+
+namespace wl::test {
+namespace {
+
+TEST_F(BodyContactTest, PartOutsideAFigureSaysSoAndTakesContactsWithoutHarm) {
+    managers();
+    SceneObject* lone = ts.scene->createDetached("Hand_r");
+    lone->add<RigidBody>();
+    lone->add<BoxCollider>();
+    lone->add<Body>();
+    ts.scene->attach(lone);
+    ts.frame();
+    Body* b = lone->get<Body>();
+    EXPECT_TRUE(ts.services.log.contains("is not below a figure"));
+    b->onContactBegin(contact(*b, *thing("Saw"), {0, -30}, 1));
+    EXPECT_EQ(gm->scoreBodyParts, 0);  // no figure, no game manager reached through it
+    EXPECT_TRUE(b->attack);
+}
+
+}  // namespace
+}  // namespace wl::test
