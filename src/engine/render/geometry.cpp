@@ -80,6 +80,30 @@ void clipHalfPlane(const std::vector<Vec2>& s, Vec2 n, float dist, std::vector<V
     }
 }
 
+int clipToConvex(const Vec2* poly, int n, const Vec2* clip, int mc, Vec2* out) {
+    Vec2 a[32], b[32];
+    n = n > 16 ? 16 : n;
+    mc = mc > 16 ? 16 : mc;
+    for (int i = 0; i < n; ++i) a[i] = poly[i];
+    float sign = signedArea2(clip, mc) >= 0 ? 1.0f : -1.0f;
+    for (int e = 0; e < mc && n > 0; ++e) {
+        Vec2 p0 = clip[e], p1 = clip[(e + 1) % mc], d = p1 - p0;
+        Vec2 nrm = Vec2{d.y, -d.x} * sign;
+        float dist = nrm.dot(p0);
+        int m = 0;
+        for (int i = 0; i < n && m < 30; ++i) {
+            Vec2 u = a[i], v = a[(i + 1) % n];
+            float du = nrm.dot(u) - dist, dv = nrm.dot(v) - dist;
+            if (du <= 0) b[m++] = u;
+            if ((du <= 0) != (dv <= 0)) b[m++] = u + (v - u) * (du / (du - dv));
+        }
+        n = m;
+        for (int i = 0; i < n; ++i) a[i] = b[i];
+    }
+    for (int i = 0; i < n; ++i) out[i] = a[i];
+    return n;
+}
+
 void clipConvex(const std::vector<Vec2>& subject, const Vec2* clip, int m, std::vector<Vec2>& out) {
     out = subject;
     if (m < 3) {

@@ -42,6 +42,11 @@ bool triangulate(const Vec2* p, int n, std::vector<int>& out);
 // Sutherland-Hodgman: clips `subject` against the convex polygon `clip` (either winding).
 void clipConvex(const std::vector<Vec2>& subject, const Vec2* clip, int m, std::vector<Vec2>& out);
 
+// A convex polygon of up to 16 points clipped against a convex polygon of up to 16 points (either
+// winding), with no allocation: for cutting many small pieces per frame. `out` needs room for 32
+// points. Returns the number of points in `out`.
+int clipToConvex(const Vec2* poly, int n, const Vec2* clip, int m, Vec2* out);
+
 // Clips a polygon against the half plane n.p <= dist.
 void clipHalfPlane(const std::vector<Vec2>& subject, Vec2 n, float dist, std::vector<Vec2>& out);
 

@@ -3,6 +3,7 @@
 // repeated every `patternSize` local units and cut to the mesh), and an optional outline stroke.
 // Moving `textureOffset` (in tiles) scrolls the pattern, which is how background layers parallax.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -31,9 +32,19 @@ public:
     void setTextureOffset(Vec2 o) { textureOffset = o; }
     Vec2 getTextureOffset() const { return textureOffset; }
 
-    // The triangles to fill: the filter's own, or the ear-clipped outline when it has none. Kept
-    // until the vertices change.
-    const std::vector<int>& triangles(const MeshFilter& f);
+    // What gets filled, in the object's units: the filter's triangles, or its ear-clipped outline
+    // when it has none, cut along a grid of `kCell` units so that no triangle is much larger than a
+    // cell (a software rasteriser pays for a triangle's whole bounding box). Kept until the mesh
+    // changes.
+    struct Geometry {
+        std::vector<Vec2> vertices;
+        std::vector<int> triangles;
+        // The same area as convex pieces (first vertex, count), each within one cell: the tiled
+        // pattern is cut against these, so a tile inside a whole cell needs no cutting.
+        std::vector<std::pair<int, int>> pieces;
+    };
+    static constexpr float kCell = 4;
+    const Geometry& geometry(const MeshFilter& f);
 
     static void describe(Describer<MeshRenderer>& d) {
         d.field("color", &MeshRenderer::color)
@@ -47,7 +58,7 @@ public:
     }
 
 private:
-    std::vector<int> tris_;
+    Geometry geom_;
     uint64_t key_ = 0;
 };
 

@@ -69,13 +69,14 @@ bool Painter::insideGuard(const Vec2* p, int n, bool& offscreen) const {
     return lx > -gx && ly > -gy && hx < w + gx && hy < h + gy;
 }
 
+// Cut to the target (and a pixel): a software rasteriser walks a triangle's whole bounding box, so
+// long slivers of a terrain reaching far off screen would cost a full-screen scan each.
 void Painter::clippedTriangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
-    float gx = std::max(float(width_), 256.0f), gy = std::max(float(height_), 256.0f);
     scratch_ = {a, b, c};
-    clipHalfPlane(scratch_, {-1, 0}, gx, scratch2_);
-    clipHalfPlane(scratch2_, {1, 0}, float(width_) + gx, scratch_);
-    clipHalfPlane(scratch_, {0, -1}, gy, scratch2_);
-    clipHalfPlane(scratch2_, {0, 1}, float(height_) + gy, scratch_);
+    clipHalfPlane(scratch_, {-1, 0}, 1, scratch2_);
+    clipHalfPlane(scratch2_, {1, 0}, float(width_) + 1, scratch_);
+    clipHalfPlane(scratch_, {0, -1}, 1, scratch2_);
+    clipHalfPlane(scratch2_, {0, 1}, float(height_) + 1, scratch_);
     if (scratch_.size() < 3) return;
     int base = int(verts_.size());
     for (auto& p : scratch_) vertex(p, col);
@@ -108,23 +109,30 @@ void Painter::fringe(const Vec2* p, int n, const int* inner, SDL_Color c) {
 void Painter::fillTriangles(const Vec2* v, int nv, const int* idx, int ni, SDL_Color c) {
     if (nv < 3 || c.a == 0) return;
     bool off = false;
-    if (insideGuard(v, nv, off)) {
-        if (off) return;
+    insideGuard(v, nv, off);
+    if (off) return;
+    float w = float(width_), h = float(height_);
+    auto onScreen = [&](const Vec2* p, int n) {
+        for (int i = 0; i < n; ++i)
+            if (p[i].x < -1 || p[i].y < -1 || p[i].x > w + 1 || p[i].y > h + 1) return false;
+        return true;
+    };
+    if (onScreen(v, nv)) {
         int base = int(verts_.size());
         for (int i = 0; i < nv; ++i) vertex(v[i], c);
         for (int i = 0; i + 2 < ni; i += 3) triangle(base + idx[i], base + idx[i + 1], base + idx[i + 2]);
         return;
     }
-    if (off) return;
     for (int i = 0; i + 2 < ni; i += 3) {
         Vec2 t[3] = {v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]};
         bool toff = false;
-        if (insideGuard(t, 3, toff)) {
-            if (toff) continue;
+        insideGuard(t, 3, toff);
+        if (toff) continue;
+        if (onScreen(t, 3)) {
             int base = int(verts_.size());
             for (auto& p : t) vertex(p, c);
             triangle(base, base + 1, base + 2);
-        } else if (!toff) {
+        } else {
             clippedTriangle(t[0], t[1], t[2], c);
         }
     }

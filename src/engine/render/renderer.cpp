@@ -85,30 +85,61 @@ Color lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-bool pointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    auto cr = [](Vec2 o, Vec2 u, Vec2 w) { return (u.x - o.x) * (w.y - o.y) - (u.y - o.y) * (w.x - o.x); };
-    float d1 = cr(a, b, p), d2 = cr(b, c, p), d3 = cr(c, a, p);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
-    return !(neg && pos);
-}
-
 // One tile of a pattern cut into coloured triangles, in tile units (the tile is [-0.5, 0.5]^2).
 struct PatternTris {
     std::vector<Vec2> pts;  // three per triangle
     std::vector<SDL_Color> colors;
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};  // bounds of all of them
 };
 
-void buildPattern(const SpriteDef& def, Color tint, PatternTris& out) {
+enum class TileCover { Inside, Outside, Partial };
+
+// How a box lies against a convex polygon (separating axes: the box's, then the polygon's edges).
+TileCover coverOf(Vec2 lo, Vec2 hi, const Vec2* t, int n) {
+    float tlx = 1e30f, tly = 1e30f, thx = -1e30f, thy = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        tlx = std::min(tlx, t[i].x), tly = std::min(tly, t[i].y);
+        thx = std::max(thx, t[i].x), thy = std::max(thy, t[i].y);
+    }
+    if (thx < lo.x || tlx > hi.x || thy < lo.y || tly > hi.y) return TileCover::Outside;
+    Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    float sign = signedArea2(t, n) >= 0 ? 1.0f : -1.0f;
+    int allIn = 0;
+    for (int e = 0; e < n; ++e) {
+        Vec2 a = t[e], b = t[(e + 1) % n];
+        auto inner = [&](Vec2 q) { return ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) * sign >= 0; };
+        int in = 0;
+        for (auto& q : corners) in += inner(q);
+        if (in == 0) return TileCover::Outside;
+        if (in == 4) ++allIn;
+    }
+    return allIn == n ? TileCover::Inside : TileCover::Partial;
+}
+
+bool insideConvex(Vec2 q, const Vec2* t, int n, float sign) {
+    for (int e = 0; e < n; ++e) {
+        Vec2 a = t[e], b = t[(e + 1) % n];
+        if (((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) * sign < 0) return false;
+    }
+    return true;
+}
+
+void buildPattern(const SpriteDef& def, Color tint, float pixelsPerTile, PatternTris& out) {
     std::vector<Vec2> b;
     std::vector<int> idx;
     auto add = [&](float grow, Color col, const SpriteShape& sh) {
-        sh.boundary(grow, 24, b);
+        float r = sh.kind == SpriteShape::Kind::Circle ? sh.radius : std::max(sh.size.x, sh.size.y) * 0.5f;
+        sh.boundary(grow, Painter::segmentsFor(r * pixelsPerTile), b);
         idx.clear();
         triangulate(b.data(), int(b.size()), idx);
         SDL_Color c = toSdl(mul(col, tint));
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             out.pts.insert(out.pts.end(), {b[size_t(idx[i])], b[size_t(idx[i + 1])], b[size_t(idx[i + 2])]});
             out.colors.push_back(c);
+        }
+        for (auto& q : b) {
+            out.lo = {std::min(out.lo.x, q.x), std::min(out.lo.y, q.y)};
+            out.hi = {std::max(out.hi.x, q.x), std::max(out.hi.y, q.y)};
         }
     };
     for (auto& sh : def.shapes) {
@@ -180,9 +211,10 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                 MeshFilter* f = o.get<MeshFilter>();
                 if (!f || f->vertices.size() < 3) break;
                 Affine2 toScreen = v.worldToScreen * objectToWorld(o);
-                const std::vector<int>& tris = m->triangles(*f);
-                pts.resize(f->vertices.size());
-                for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(f->vertices[i].xy());
+                const MeshRenderer::Geometry& g = m->geometry(*f);
+                const std::vector<int>& tris = g.triangles;
+                pts.resize(g.vertices.size());
+                for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(g.vertices[i]);
                 p.setBlend(SDL_BLENDMODE_BLEND);
                 if (m->color.a > 0)
                     p.fillTriangles(pts.data(), int(pts.size()), tris.data(), int(tris.size()), toSdl(m->color));
@@ -192,7 +224,8 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                     scene.services().log.write("no sprite named \"" + m->pattern.name + "\" (pattern on " + o.path() + ")");
                 if (pat && m->patternSize.x > 1e-4f && m->patternSize.y > 1e-4f && m->patternColor.a > 0) {
                     PatternTris pt;
-                    buildPattern(*pat, m->patternColor, pt);
+                    buildPattern(*pat, m->patternColor,
+                                 toScreen.maxScale() * std::max(m->patternSize.x, m->patternSize.y), pt);
                     // The visible part of the screen in the mesh's own units.
                     Affine2 inv;
                     float det = toScreen.det();
@@ -211,49 +244,66 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                         vhi = {std::max(vhi.x, c.x), std::max(vhi.y, c.y)};
                     }
                     Vec2 ts = m->patternSize, off = m->textureOffset;
-                    std::vector<Vec2> poly, clipped;
-                    std::vector<int> fan;
                     long budget = 400000;  // triangle tests per frame; a pattern is decoration
-                    for (size_t t = 0; t + 2 < tris.size() && budget > 0; t += 3) {
-                        Vec2 a = f->vertices[size_t(tris[t])].xy(), b = f->vertices[size_t(tris[t + 1])].xy(),
-                             c = f->vertices[size_t(tris[t + 2])].xy();
-                        Vec2 lo{std::max(std::min({a.x, b.x, c.x}), vlo.x), std::max(std::min({a.y, b.y, c.y}), vlo.y)};
-                        Vec2 hi{std::min(std::max({a.x, b.x, c.x}), vhi.x), std::min(std::max({a.y, b.y, c.y}), vhi.y)};
+                    for (size_t pi = 0; pi < g.pieces.size() && budget > 0; ++pi) {
+                        const Vec2* poly = g.vertices.data() + g.pieces[pi].first;
+                        int np0 = g.pieces[pi].second;
+                        Vec2 lo = poly[0], hi = poly[0];
+                        for (int e = 1; e < np0; ++e) {
+                            lo = {std::min(lo.x, poly[e].x), std::min(lo.y, poly[e].y)};
+                            hi = {std::max(hi.x, poly[e].x), std::max(hi.y, poly[e].y)};
+                        }
+                        lo = {std::max(lo.x, vlo.x), std::max(lo.y, vlo.y)};
+                        hi = {std::min(hi.x, vhi.x), std::min(hi.y, vhi.y)};
                         if (lo.x > hi.x || lo.y > hi.y) continue;
-                        Vec2 tri[3] = {a, b, c};
-                        int i0 = int(std::floor(lo.x / ts.x + off.x)), i1 = int(std::floor(hi.x / ts.x + off.x));
-                        int j0 = int(std::floor(lo.y / ts.y + off.y)), j1 = int(std::floor(hi.y / ts.y + off.y));
+                        float sign = signedArea2(poly, np0) >= 0 ? 1.0f : -1.0f;
+                        // Tiles whose pattern can reach into the piece.
+                        int i0 = int(std::floor((lo.x - pt.hi.x * ts.x) / ts.x + off.x - 0.5f));
+                        int i1 = int(std::floor((hi.x - pt.lo.x * ts.x) / ts.x + off.x - 0.5f));
+                        int j0 = int(std::floor((lo.y - pt.hi.y * ts.y) / ts.y + off.y - 0.5f));
+                        int j1 = int(std::floor((hi.y - pt.lo.y * ts.y) / ts.y + off.y - 0.5f));
                         for (int j = j0; j <= j1 && budget > 0; ++j)
                             for (int i = i0; i <= i1 && budget > 0; ++i) {
                                 Vec2 origin{(float(i) + 0.5f - off.x) * ts.x, (float(j) + 0.5f - off.y) * ts.y};
+                                // Most tiles lie wholly inside or outside the piece: only the ones
+                                // on its edges need cutting.
+                                Vec2 blo = origin + Vec2{pt.lo.x * ts.x, pt.lo.y * ts.y};
+                                Vec2 bhi = origin + Vec2{pt.hi.x * ts.x, pt.hi.y * ts.y};
+                                TileCover cover = coverOf(blo, bhi, poly, np0);
+                                if (cover == TileCover::Outside) continue;
                                 for (size_t k = 0; k + 2 < pt.pts.size(); k += 3) {
                                     --budget;
                                     Vec2 q[3];
                                     for (int e = 0; e < 3; ++e)
                                         q[e] = origin + Vec2{pt.pts[k + size_t(e)].x * ts.x, pt.pts[k + size_t(e)].y * ts.y};
-                                    bool inside = pointInTriangle(q[0], a, b, c) && pointInTriangle(q[1], a, b, c) &&
-                                                  pointInTriangle(q[2], a, b, c);
-                                    if (inside) {
-                                        poly.assign(q, q + 3);
+                                    Vec2 piece[32];
+                                    int np = 3;
+                                    if (cover == TileCover::Inside ||
+                                        (insideConvex(q[0], poly, np0, sign) && insideConvex(q[1], poly, np0, sign) &&
+                                         insideConvex(q[2], poly, np0, sign))) {
+                                        std::copy(q, q + 3, piece);
                                     } else {
-                                        float qlx = std::min({q[0].x, q[1].x, q[2].x}), qhx = std::max({q[0].x, q[1].x, q[2].x});
-                                        float qly = std::min({q[0].y, q[1].y, q[2].y}), qhy = std::max({q[0].y, q[1].y, q[2].y});
-                                        if (qhx < lo.x || qlx > hi.x || qhy < lo.y || qly > hi.y) continue;
-                                        clipConvex(std::vector<Vec2>(q, q + 3), tri, 3, poly);
-                                        if (poly.size() < 3) continue;
+                                        if (coverOf({std::min({q[0].x, q[1].x, q[2].x}), std::min({q[0].y, q[1].y, q[2].y})},
+                                                    {std::max({q[0].x, q[1].x, q[2].x}), std::max({q[0].y, q[1].y, q[2].y})},
+                                                    poly, np0) == TileCover::Outside)
+                                            continue;
+                                        np = clipToConvex(q, 3, poly, np0, piece);
                                     }
-                                    for (auto& pp : poly) pp = toScreen.apply(pp);
-                                    fan.clear();
-                                    for (int e = 1; e + 1 < int(poly.size()); ++e) fan.insert(fan.end(), {0, e, e + 1});
-                                    p.fillTriangles(poly.data(), int(poly.size()), fan.data(), int(fan.size()),
-                                                    pt.colors[k / 3]);
+                                    if (np < 3) continue;
+                                    for (int e = 0; e < np; ++e) piece[e] = toScreen.apply(piece[e]);
+                                    static constexpr int kFan[] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7,
+                                                                   0, 7, 8, 0, 8, 9};
+                                    p.fillTriangles(piece, np, kFan, 3 * std::min(np - 2, 8), pt.colors[k / 3]);
                                 }
                             }
                     }
                 }
-                if (m->outlineWidth > 0 && m->outlineColor.a > 0 && f->triangles.empty())
+                if (m->outlineWidth > 0 && m->outlineColor.a > 0 && f->triangles.empty()) {
+                    pts.resize(f->vertices.size());
+                    for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(f->vertices[i].xy());
                     p.stroke(pts.data(), int(pts.size()), true, m->outlineWidth * toScreen.maxScale(),
                              toSdl(m->outlineColor));
+                }
                 break;
             }
             case Kind::Line: {

@@ -2,9 +2,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/render/camera.h"
+#include "engine/render/geometry.h"
 #include "engine/render/line.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -199,6 +202,29 @@ TEST_F(RenderTest, MeshFillsItsOutlineAndPatternScrollsWithTheOffset) {
     SurfacePtr p1 = render();
     EXPECT_EQ(pixel(p1.get(), 10, 80), (Rgb{255, 0, 0}));
     EXPECT_EQ(pixel(p1.get(), 10, 70), (Rgb{0, 0, 255}));
+}
+
+TEST_F(RenderTest, LongMeshIsCutIntoCellsWithoutCracks) {
+    SceneObject* o = ts.object("Terrain");
+    auto* mf = o->add<MeshFilter>();
+    // A long wavy strip reaching far off both sides, as a level's ground does.
+    for (int i = 0; i <= 400; ++i) mf->vertices.push_back({-200 + float(i), 0.5f * std::sin(float(i) * 0.7f), 0});
+    mf->vertices.push_back({200, -40, 0});
+    mf->vertices.push_back({-200, -40, 0});
+    auto* mr = o->add<MeshRenderer>();
+    mr->color = {1, 0, 0, 1};
+    auto& g = mr->geometry(*mf);
+    float area = 0;
+    for (auto& [first, n] : g.pieces) area += signedArea2(g.vertices.data() + first, n) * 0.5f;
+    EXPECT_NEAR(std::fabs(area), 400 * 40, 50);  // the pieces cover the outline exactly once
+    for (size_t t = 0; t + 2 < g.triangles.size(); t += 3) {
+        Vec2 a = g.vertices[size_t(g.triangles[t])], b = g.vertices[size_t(g.triangles[t + 1])],
+             c = g.vertices[size_t(g.triangles[t + 2])];
+        ASSERT_LE(std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x}), MeshRenderer::kCell + 1e-3f);
+    }
+    SurfacePtr s = render();
+    for (int y = 56; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(pixel(s.get(), x, y), (Rgb{255, 0, 0})) << x << "," << y;
 }
 
 TEST_F(RenderTest, LineParticlesAndVignetteShow) {
