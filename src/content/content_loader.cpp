@@ -272,8 +272,28 @@ private:
             if (!err.empty()) return;
             size_t colon = key.rfind(':');
             if (colon == std::string::npos) {
-                error(value, "\"" + key + "\": an override is named \"Path/In/Template:Type\"");
-                return;
+                // "Path/In/Template": the object's own name, tag, layer, active flag and transform.
+                SceneObject* target = key.empty() ? &obj : obj.findChild(key);
+                if (!target) {
+                    error(value, "no object \"" + key + "\" in this template instance");
+                    return;
+                }
+                if (!value.isObject()) {
+                    error(value, "expected object values {\"position\": ..., \"rotation\": ..., \"active\": ...}");
+                    return;
+                }
+                for (auto& [k, v] : value.object) {
+                    static const char* const allowed[] = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
+                    bool ok = false;
+                    for (const char* a : allowed) ok = ok || k == a;
+                    if (!ok) {
+                        error(v, "an object override takes name, tag, layer, active, position, rotation, scale; not \"" +
+                                     k + "\"");
+                        return;
+                    }
+                }
+                applyHeader(value, *target);
+                continue;
             }
             std::string path = key.substr(0, colon), type = key.substr(colon + 1);
             SceneObject* target = path.empty() ? &obj : obj.findChild(path);

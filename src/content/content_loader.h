@@ -8,7 +8,9 @@
 // An instance of another file: { "template": "@templates/figures/stickman", <name, tag, layer,
 //                active and transform override the template's>, "children": [...] and
 //                "components": [...] are added, "fields": { "Path/In/It:Type": { <field values> } }
-//                override fields of its components ("" or ":Type" is the instance's root) }
+//                override fields of its components ("" or ":Type" is the instance's root), and
+//                "Path/In/It": { "position": ..., "rotation": ..., "active": ... } its objects' own
+//                name, tag, layer, active flag and transform (a rider's pose) }
 // A scene file:  { "objects": [ <objects> ] }        A template file: <one object>
 // References: "#A/B" (in a scene: top-level object A, its child B; in a template: "#" is the root,
 // "#A/B" is below it), "#A/B:Type" for a component, "@templates/x" for a template file.

@@ -149,18 +149,28 @@ TEST_F(Loader, SceneFilesResolveReferencesAcrossTopLevelObjectsAndOverrideTempla
     std::string err = loader->loadSceneText(*ts.scene, R"({"objects": [
         {"name": "Manager", "components": [{"type": "Part", "bone": "#Rider/Arm", "spawns": "@templates/figure"}]},
         {"template": "@templates/figure", "name": "Rider", "position": [5, 1],
-         "fields": {":Part": {"hang": true}, "Arm:Part": {"mass": 7}}}
+         "fields": {":Part": {"hang": true}, "Arm:Part": {"mass": 7}, "Arm": {"rotation": -20, "position": [2, 1]}}}
     ]})", "level.json");
     ASSERT_EQ(err, "");
     SceneObject* rider = ts.scene->findPath("Rider");
     ASSERT_TRUE(rider);
     EXPECT_TRUE(rider->get<Part>()->hang);
     EXPECT_EQ(rider->findChild("Arm")->get<Part>()->mass, 7.0f);
+    EXPECT_EQ(rider->findChild("Arm")->localRotation(), -20.0f) << "a pose moves the parts of an instance";
+    EXPECT_EQ(rider->findChild("Arm")->localPosition(), (Vec3{2, 1, 0}));
     EXPECT_EQ(rider->get<Part>()->mass, 2.5f) << "fields not overridden keep the template's value";
     auto* m = ts.scene->findPath("Manager")->get<Part>();
     EXPECT_EQ(m->bone.get(), rider->findChild("Arm"));
     EXPECT_TRUE(m->spawns);
     EXPECT_NEAR(rider->position().x, 5, 1e-6);
+}
+
+TEST_F(Loader, ObjectOverridesTakeOnlyTheObjectsOwnValues) {
+    write("templates/figure", kFigure);
+    std::string err = loader->loadSceneText(*ts.scene, R"({"objects": [
+        {"template": "@templates/figure", "name": "Rider", "fields": {"Arm": {"mass": 3}}}
+    ]})", "level.json");
+    EXPECT_NE(err.find("level.json:2:87: an object override takes"), std::string::npos) << err;
 }
 
 TEST_F(Loader, ABrokenSceneLeavesNothingBehind) {
