@@ -54,7 +54,8 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
     }
     if (!clipLibrary(services)) loadClipLibrary(services);
     std::unique_ptr<AudioSystem> audio = AudioSystem::create(true);
-    if (!audio->hasDevice()) std::fprintf(stderr, "wreckline: %s; playing without sound\n", audio->deviceError().c_str());
+    if (!audio->hasDevice())
+        std::fprintf(stderr, "wreckline: %s; playing without sound\n", audio->deviceError().c_str());
 
     int code = 0;
     {
@@ -112,8 +113,8 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
             fps.frame(dt);
             if (showFps) {
                 float px = std::max(14.0f, float(ph) / 40);
-                drawText(renderer.painter(), fps.text(), px, px * 0.5f, px * 0.3f, float(pw), px * 1.7f, TextAlign::Left,
-                         {1, 1, 1, 1}, false, {0, 0, 0, 0.8f});
+                drawText(renderer.painter(), fps.text(), px, px * 0.5f, px * 0.3f, float(pw), px * 1.7f,
+                         TextAlign::Left, {1, 1, 1, 1}, false, {0, 0, 0, 0.8f});
                 renderer.painter().flush();
             }
             SDL_RenderPresent(sdl);

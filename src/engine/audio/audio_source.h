@@ -15,7 +15,7 @@ namespace wl {
 
 class AudioSource : public Component {
     WL_COMPONENT(AudioSource)
-public:
+  public:
     AudioSource() { wantHooks(0); }
     ClipRef clip;
     float pitch = 1;
@@ -26,7 +26,11 @@ public:
     bool playOnCreate = false;
     int createOrder() const override { return -1; }
 
-    void play() { ++playRequests_; lastPlayed_ = clip; playing_ = true; }
+    void play() {
+        ++playRequests_;
+        lastPlayed_ = clip;
+        playing_ = true;
+    }
     void playOnce(const ClipRef& c) { playOnce(c, 1); }
     void playOnce(const ClipRef& c, float volumeScale) {
         ++oneShots_;
@@ -35,7 +39,10 @@ public:
         if (pending_.size() >= 8) pending_.erase(pending_.begin());
         pending_.push_back({c, volumeScale});
     }
-    void stop() { playing_ = false; ++stops_; }
+    void stop() {
+        playing_ = false;
+        ++stops_;
+    }
     bool isPlaying() const { return playing_; }
     void onCreate() override {
         if (playOnCreate) play();
@@ -69,7 +76,7 @@ public:
         d.method("Play", &AudioSource::Play).method("Stop", &AudioSource::Stop);
     }
 
-private:
+  private:
     uint32_t playRequests_ = 0, oneShots_ = 0, stops_ = 0;
     ClipRef lastPlayed_, lastOneShot_;
     bool playing_ = false;

@@ -26,8 +26,8 @@ std::unique_ptr<AudioSystem> AudioSystem::create(bool wantDevice, int maxVoices)
             want.samples = 512;  // about 12 ms: a crash is heard when it is seen
             want.callback = &AudioSystem::callback;
             want.userdata = a.get();
-            a->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+            a->device_ = SDL_OpenAudioDevice(
+                nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
             if (a->device_ == 0) {
                 a->deviceError_ = std::string("no audio device: ") + SDL_GetError();
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -188,7 +188,8 @@ void AudioSystem::update(SceneManager& scenes, double realSeconds) {
             st.main = 0;
             if (AudioSource* src = st.ref.get()) src->setPlaying(false);
         }
-        st.shots.erase(std::remove_if(st.shots.begin(), st.shots.end(), [&](Mixer::VoiceId id) { return !mixer_->playing(id); }),
+        st.shots.erase(std::remove_if(st.shots.begin(), st.shots.end(),
+                                      [&](Mixer::VoiceId id) { return !mixer_->playing(id); }),
                        st.shots.end());
     }
 }

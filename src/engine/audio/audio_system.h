@@ -24,7 +24,7 @@ class SceneManager;
 struct Services;
 
 class AudioSystem {
-public:
+  public:
     // With `wantDevice` it opens the default SDL audio device and falls back to no device when that
     // fails (the reason is in deviceError()).
     static std::unique_ptr<AudioSystem> create(bool wantDevice, int maxVoices = 32);
@@ -46,7 +46,7 @@ public:
     Mixer::VoiceId voiceOf(const AudioSource* s) const;
     size_t oneShotVoices(const AudioSource* s) const;
 
-private:
+  private:
     AudioSystem() = default;
     struct State {
         Ref<AudioSource> ref;

@@ -4,6 +4,8 @@
 
 namespace wl {
 
-void registerAudioTypes(TypeRegistry& r) { r.add<AudioSource>(); }
+void registerAudioTypes(TypeRegistry& r) {
+    r.add<AudioSource>();
+}
 
 }  // namespace wl

@@ -18,7 +18,8 @@ void ClipLibrary::addDirectory(const std::string& dir) {
     for (auto& e : fs::recursive_directory_iterator(dir, ec)) {
         if (!e.is_regular_file()) continue;
         std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         if (ext != ".wav") continue;
         fs::path rel = fs::relative(e.path(), dir, ec);
         rel.replace_extension();
@@ -101,7 +102,9 @@ struct ClipCatalogCheck {
 };
 }  // namespace
 
-void installClipLibrary(Services& s, std::shared_ptr<ClipLibrary> lib) { s.assets.clip = ClipCatalogCheck{std::move(lib)}; }
+void installClipLibrary(Services& s, std::shared_ptr<ClipLibrary> lib) {
+    s.assets.clip = ClipCatalogCheck{std::move(lib)};
+}
 
 void loadClipLibrary(Services& s) {
     auto lib = std::make_shared<ClipLibrary>();

@@ -15,7 +15,7 @@ namespace wl {
 struct Services;
 
 class ClipLibrary {
-public:
+  public:
     explicit ClipLibrary(int sampleRate = 44100) : rate_(sampleRate) {}
     // Every *.wav under `dir` becomes a clip named by its path below `dir` without the extension
     // ("hits/thud2"). A missing folder is no error.
@@ -26,7 +26,7 @@ public:
     ClipPtr get(std::string_view name, std::string* error = nullptr);
     std::vector<std::string> names() const;
 
-private:
+  private:
     int rate_;
     std::map<std::string, std::string, std::less<>> files_;
     std::map<std::string, ClipPtr, std::less<>> cache_;

@@ -18,7 +18,8 @@ float limit(float x) {
 }
 }  // namespace
 
-Mixer::Mixer(int sampleRate, int maxVoices) : rate_(std::max(8000, sampleRate)), voices_(size_t(std::max(1, maxVoices))) {}
+Mixer::Mixer(int sampleRate, int maxVoices)
+    : rate_(std::max(8000, sampleRate)), voices_(size_t(std::max(1, maxVoices))) {}
 
 Mixer::Voice* Mixer::find(VoiceId id) {
     if (id == 0) return nullptr;
@@ -27,7 +28,9 @@ Mixer::Voice* Mixer::find(VoiceId id) {
     return nullptr;
 }
 
-const Mixer::Voice* Mixer::find(VoiceId id) const { return const_cast<Mixer*>(this)->find(id); }
+const Mixer::Voice* Mixer::find(VoiceId id) const {
+    return const_cast<Mixer*>(this)->find(id);
+}
 
 float Mixer::target(const Voice& v) const {
     if (v.stopping || v.p.mute) return 0;
@@ -50,7 +53,9 @@ Mixer::VoiceId Mixer::play(ClipPtr clip, const Params& p) {
                 slot = &v;
                 continue;
             }
-            auto rank = [](const Voice& x) { return std::make_tuple(x.stopping ? 1 : 0, x.p.priority, -int64_t(x.started)); };
+            auto rank = [](const Voice& x) {
+                return std::make_tuple(x.stopping ? 1 : 0, x.p.priority, -int64_t(x.started));
+            };
             if (rank(v) > rank(*slot)) slot = &v;
         }
         if (!slot->stopping && slot->p.priority < p.priority) return 0;
@@ -104,7 +109,8 @@ void Mixer::setMasterVolume(float v) {
     std::lock_guard<std::mutex> lock(m_);
     master_ = std::max(0.0f, v);
     // With nothing sounding there is nothing to ramp.
-    if (std::all_of(voices_.begin(), voices_.end(), [](const Voice& x) { return x.id == 0; })) masterNow_ = master_;
+    if (std::all_of(voices_.begin(), voices_.end(), [](const Voice& x) { return x.id == 0; }))
+        masterNow_ = master_;
 }
 
 float Mixer::masterVolume() const {
@@ -128,8 +134,10 @@ void Mixer::mix(float* out, int frames, int channels) {
         float tgt = target(v);
         bool ended = false;
         for (int i = 0; i < frames; ++i) {
-            if (v.gain < tgt) v.gain = std::min(tgt, v.gain + step);
-            else if (v.gain > tgt) v.gain = std::max(tgt, v.gain - step);
+            if (v.gain < tgt)
+                v.gain = std::min(tgt, v.gain + step);
+            else if (v.gain > tgt)
+                v.gain = std::max(tgt, v.gain - step);
             if (v.pos >= n) {
                 if (!v.p.loop) {
                     ended = true;
@@ -152,8 +160,10 @@ void Mixer::mix(float* out, int frames, int channels) {
         if (ended) v = Voice{};
     }
     for (int i = 0; i < frames; ++i) {
-        if (masterNow_ < master_) masterNow_ = std::min(master_, masterNow_ + step);
-        else if (masterNow_ > master_) masterNow_ = std::max(master_, masterNow_ - step);
+        if (masterNow_ < master_)
+            masterNow_ = std::min(master_, masterNow_ + step);
+        else if (masterNow_ > master_)
+            masterNow_ = std::max(master_, masterNow_ - step);
         float y = limit(scratch_[size_t(i)] * masterNow_);
         for (int c = 0; c < channels; ++c) out[size_t(i) * size_t(channels) + size_t(c)] = y;
     }

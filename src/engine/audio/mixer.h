@@ -14,7 +14,7 @@
 namespace wl {
 
 class Mixer {
-public:
+  public:
     using VoiceId = uint64_t;  // 0: no voice
     struct Params {
         float pitch = 1, volume = 1;
@@ -40,7 +40,7 @@ public:
     // Writes `frames` frames of `channels` interleaved channels (the same signal in each).
     void mix(float* out, int frames, int channels = 1);
 
-private:
+  private:
     struct Voice {
         VoiceId id = 0;
         ClipPtr clip;

@@ -65,7 +65,9 @@ void fadeEnds(std::vector<float>& v, int rate, double inSec = 0.002, double outS
     for (size_t i = 0; i < out; ++i) v[v.size() - 1 - i] *= float(i) / float(out);
 }
 
-float softClip(float x, float drive) { return float(std::tanh(x * drive) / std::tanh(drive)); }
+float softClip(float x, float drive) {
+    return float(std::tanh(x * drive) / std::tanh(drive));
+}
 
 // Levels the sound, saturates it gently (louder body, tamed peaks) and sets its peak.
 void shape(std::vector<float>& v, float drive, float peak) {
@@ -147,7 +149,8 @@ std::vector<float> cry(int rate, float f0, Vowel from, Vowel to, double dur, uin
         float dg = float(g) - prevG;
         prevG = float(g);
         float src = dg * 20 + breathN.next() * 0.06f;
-        float y = r1.run(src) * 1.0f + r2.run(src) * 0.85f + r3.run(src) * 0.45f + breathBp.run(breathN.next()) * 0.04f;
+        float y = r1.run(src) * 1.0f + r2.run(src) * 0.85f + r3.run(src) * 0.45f +
+                  breathBp.run(breathN.next()) * 0.04f;
         double env = std::min(1.0, t / 0.025) * (u < 0.62 ? 1.0 : std::exp(-(u - 0.62) / 0.12));
         out[i] = float(y * env);
     }
@@ -219,7 +222,8 @@ std::vector<float> click(int rate) {
     for (size_t i = 0; i < len; ++i) {
         double t = double(i) / rate;
         double tick = hp.run(n.next()) * std::exp(-t / 0.0015);
-        double tone = std::sin(kTau * 2100 * t) * std::exp(-t / 0.004) + 0.5 * std::sin(kTau * 1150 * t) * std::exp(-t / 0.009);
+        double tone = std::sin(kTau * 2100 * t) * std::exp(-t / 0.004) +
+                      0.5 * std::sin(kTau * 1150 * t) * std::exp(-t / 0.009);
         out[i] = float(tick * 0.6 + tone);
     }
     normalize(out, 0.55f);
@@ -284,7 +288,8 @@ std::vector<float> breakWood(int rate) {
     Noise n(808);
     for (int k = 0; k < 9; ++k) {
         double at = k == 0 ? 0 : 0.01 + n.uniform() * 0.28;
-        double f = 280 + n.uniform() * 650, tau = 0.02 + n.uniform() * 0.05, a = k == 0 ? 1.0 : 0.35 + 0.5 * n.uniform();
+        double f = 280 + n.uniform() * 650, tau = 0.02 + n.uniform() * 0.05,
+               a = k == 0 ? 1.0 : 0.35 + 0.5 * n.uniform();
         Biquad res;
         res.bandpass(f, 8, rate);
         size_t s = size_t(at * rate);
@@ -318,18 +323,30 @@ const std::vector<std::string>& builtinClipNames() {
 ClipPtr synthesizeClip(std::string_view name, int rate) {
     if (rate < 8000) rate = 8000;
     std::vector<float> s;
-    if (name == "engine") s = engine(rate);
-    else if (name == "cryA") s = cry(rate, 330, kA, kA, 1.2, 11);
-    else if (name == "cryE") s = cry(rate, 430, kE, kE, 1.0, 12);
-    else if (name == "cryO") s = cry(rate, 270, kO, kO, 1.1, 13);
-    else if (name == "cryOuch") s = cry(rate, 300, kA, kU, 0.6, 14);
-    else if (name == "explosion") s = explosion(rate);
-    else if (name == "thud") s = thud(rate);
-    else if (name == "click") s = click(rate);
-    else if (name == "shot") s = shot(rate);
-    else if (name == "crack") s = crack(rate);
-    else if (name == "break") s = breakWood(rate);
-    else return nullptr;
+    if (name == "engine")
+        s = engine(rate);
+    else if (name == "cryA")
+        s = cry(rate, 330, kA, kA, 1.2, 11);
+    else if (name == "cryE")
+        s = cry(rate, 430, kE, kE, 1.0, 12);
+    else if (name == "cryO")
+        s = cry(rate, 270, kO, kO, 1.1, 13);
+    else if (name == "cryOuch")
+        s = cry(rate, 300, kA, kU, 0.6, 14);
+    else if (name == "explosion")
+        s = explosion(rate);
+    else if (name == "thud")
+        s = thud(rate);
+    else if (name == "click")
+        s = click(rate);
+    else if (name == "shot")
+        s = shot(rate);
+    else if (name == "crack")
+        s = crack(rate);
+    else if (name == "break")
+        s = breakWood(rate);
+    else
+        return nullptr;
     auto c = std::make_shared<AudioClip>();
     c->name = std::string(name);
     c->sampleRate = rate;

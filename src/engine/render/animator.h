@@ -8,15 +8,17 @@ namespace wl {
 
 class Animator : public Component {
     WL_COMPONENT(Animator)
-public:
+  public:
     float speed = 1.5f;
     float amount = 0.08f;
     void onEnable() override;
     void onDisable() override;
     void onFrame() override;
-    static void describe(Describer<Animator>& d) { d.field("speed", &Animator::speed).field("amount", &Animator::amount); }
+    static void describe(Describer<Animator>& d) {
+        d.field("speed", &Animator::speed).field("amount", &Animator::amount);
+    }
 
-private:
+  private:
     bool haveBase_ = false;
     Vec3 base_;
     double phase_ = 0;

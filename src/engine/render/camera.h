@@ -10,7 +10,7 @@ namespace wl {
 
 class Camera : public Component {
     WL_COMPONENT(Camera)
-public:
+  public:
     Camera() { wantHooks(0); }
     float orthographicSize = 17;
     Color background{0.55f, 0.75f, 0.9f, 1};

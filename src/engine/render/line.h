@@ -10,7 +10,7 @@ namespace wl {
 
 class Line : public Component {
     WL_COMPONENT(Line)
-public:
+  public:
     Line() { wantHooks(0); }
     std::vector<Vec3> points;
     float width = 0.15f;

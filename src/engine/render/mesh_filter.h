@@ -12,7 +12,7 @@ namespace wl {
 
 class MeshFilter : public Component {
     WL_COMPONENT(MeshFilter)
-public:
+  public:
     MeshFilter() { wantHooks(0); }
     std::vector<Vec3> vertices;
     std::vector<int> triangles;  // empty for an outline (a closed line through the vertices)

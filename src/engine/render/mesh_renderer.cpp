@@ -43,8 +43,10 @@ void clipAxis(const std::vector<Vec2>& in, int axis, float at, bool keepBelow, s
             if (q.x < p.x || (q.x == p.x && q.y < p.y)) std::swap(p, q);
             float t = (at - coord(p)) / (coord(q) - coord(p));
             Vec2 x = p + (q - p) * t;
-            if (axis == 0) x.x = at;
-            else x.y = at;
+            if (axis == 0)
+                x.x = at;
+            else
+                x.y = at;
             out.push_back(x);
         }
     }
@@ -91,7 +93,8 @@ const MeshRenderer::Geometry& MeshRenderer::geometry(const MeshFilter& f) {
                 clipAxis(tmp, 1, float(j) * kCell, false, piece);
                 clipAxis(piece, 1, float(j + 1) * kCell, true, tmp);
                 piece.swap(tmp);
-                if (piece.size() < 3 || std::fabs(signedArea2(piece.data(), int(piece.size()))) < 1e-9f) continue;
+                if (piece.size() < 3 || std::fabs(signedArea2(piece.data(), int(piece.size()))) < 1e-9f)
+                    continue;
                 int base = int(geom_.vertices.size());
                 geom_.vertices.insert(geom_.vertices.end(), piece.begin(), piece.end());
                 for (int k = 1; k + 1 < int(piece.size()); ++k)

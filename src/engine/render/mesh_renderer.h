@@ -17,7 +17,7 @@ class MeshFilter;
 
 class MeshRenderer : public Component {
     WL_COMPONENT(MeshRenderer)
-public:
+  public:
     MeshRenderer() { wantHooks(0); }
     Color color{1, 1, 1, 1};
     int sortingOrder = 0;
@@ -57,7 +57,7 @@ public:
             .field("outlineWidth", &MeshRenderer::outlineWidth);
     }
 
-private:
+  private:
     Geometry geom_;
     uint64_t key_ = 0;
 };

@@ -52,7 +52,9 @@ int Painter::vertex(Vec2 p, SDL_Color c) {
     return int(verts_.size()) - 1;
 }
 
-void Painter::triangle(int a, int b, int c) { idx_.insert(idx_.end(), {a, b, c}); }
+void Painter::triangle(int a, int b, int c) {
+    idx_.insert(idx_.end(), {a, b, c});
+}
 
 // The rasteriser works in fixed point: keep what we hand it within a band around the target.
 bool Painter::insideGuard(const Vec2* p, int n, bool& offscreen) const {
@@ -171,7 +173,8 @@ void Painter::fillPolygon(const Vec2* p, int n, SDL_Color c, bool smooth) {
     if (off) return;
     int base = int(verts_.size());
     for (int i = 0; i < n; ++i) vertex(p[i], c);
-    for (size_t i = 0; i + 2 < tri_.size(); i += 3) triangle(base + tri_[i], base + tri_[i + 1], base + tri_[i + 2]);
+    for (size_t i = 0; i + 2 < tri_.size(); i += 3)
+        triangle(base + tri_[i], base + tri_[i + 1], base + tri_[i + 2]);
     std::vector<int> inner(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) inner[size_t(i)] = base + i;
     fringe(p, n, inner.data(), c);
@@ -226,15 +229,19 @@ void Painter::sprite(const SpriteDef& s, const Affine2& toScreen, Color tint) {
             sh.boundary(sh.outlineWidth, segs, pts);
             for (auto& q : pts) q = toScreen.apply(q);
             SDL_Color oc = toSdl(mul(sh.outline, tint));
-            if (convex) fillConvex(pts.data(), int(pts.size()), oc);
-            else fillPolygon(pts.data(), int(pts.size()), oc);
+            if (convex)
+                fillConvex(pts.data(), int(pts.size()), oc);
+            else
+                fillPolygon(pts.data(), int(pts.size()), oc);
         }
         if (sh.filled && sh.fill.a > 0) {
             sh.boundary(0, segs, pts);
             for (auto& q : pts) q = toScreen.apply(q);
             SDL_Color fc = toSdl(mul(sh.fill, tint));
-            if (convex) fillConvex(pts.data(), int(pts.size()), fc);
-            else fillPolygon(pts.data(), int(pts.size()), fc);
+            if (convex)
+                fillConvex(pts.data(), int(pts.size()), fc);
+            else
+                fillPolygon(pts.data(), int(pts.size()), fc);
         }
     }
 }

@@ -21,7 +21,7 @@ class Painter;
 // Something another layer keeps per painter (fonts, text textures): made on first use, dropped with
 // the painter, before its SDL renderer goes.
 class PainterResource {
-public:
+  public:
     virtual ~PainterResource() = default;
     virtual void endFrame() {}
 };
@@ -30,10 +30,12 @@ inline SDL_Color toSdl(Color c) {
     auto ch = [](float v) { return Uint8(clampf(v, 0, 1) * 255.0f + 0.5f); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
-inline Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 class Painter {
-public:
+  public:
     explicit Painter(SDL_Renderer* r);
     ~Painter();
     Painter(const Painter&) = delete;
@@ -89,7 +91,7 @@ public:
         return ref;
     }
 
-private:
+  private:
     bool insideGuard(const Vec2* p, int n, bool& offscreen) const;
     void clippedTriangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col);
     void fringe(const Vec2* p, int n, const int* inner, SDL_Color c);

@@ -13,28 +13,28 @@ namespace wl {
 
 class ParticleEffect : public Component {
     WL_COMPONENT(ParticleEffect)
-public:
+  public:
     // Settings (a preset name fills the defaults: "blood", "dust", "smoke", "fire", "muzzle", "explosion").
     std::string preset;
     bool playOnCreate = true;
     bool looping = false;
     float duration = 1;
-    float rate = 0;           // particles per second while playing
-    int burst = 20;           // particles at play()
+    float rate = 0;  // particles per second while playing
+    int burst = 20;  // particles at play()
     float lifetime = 1;
     float speed = 3;
-    float spread = 360;       // degrees around `direction`
-    float direction = 90;     // degrees
+    float spread = 360;    // degrees around `direction`
+    float direction = 90;  // degrees
     float sizeStart = 0.3f, sizeEnd = 0.1f;
     Color colorStart{1, 1, 1, 1}, colorEnd{1, 1, 1, 0};
-    float gravity = 0;        // units/s^2, down
+    float gravity = 0;  // units/s^2, down
     int maxParticles = 200;
     int sortingOrder = 5;
     float simulationSpeed = 1;
-    float drag = 0;           // 1/s: velocity lost to the air
-    float radius = 0;         // particles start anywhere within this circle around the object
-    float sizeRandom = 0.3f;  // each particle's size varies by up to this fraction
-    bool additive = false;    // light adds up (fire, flashes)
+    float drag = 0;                // 1/s: velocity lost to the air
+    float radius = 0;              // particles start anywhere within this circle around the object
+    float sizeRandom = 0.3f;       // each particle's size varies by up to this fraction
+    bool additive = false;         // light adds up (fire, flashes)
     std::string shape = "circle";  // "circle", "square" or "streak" (stretched along its flight)
 
     void play();
@@ -53,7 +53,7 @@ public:
 
     static void describe(Describer<ParticleEffect>& d);
 
-private:
+  private:
     void emit(int n);
     void applyPreset();
     float rand01();

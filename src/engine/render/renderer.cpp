@@ -27,7 +27,8 @@ View View::of(const Camera* cam, int width, int height) {
     v.center = cam ? cam->object().position().xy() : Vec2{};
     v.pixelsPerUnit = height > 0 ? float(height) / (2 * v.halfHeight) : 1;
     float k = v.pixelsPerUnit;
-    v.worldToScreen = {k, 0, 0, -k, float(width) * 0.5f - v.center.x * k, float(height) * 0.5f + v.center.y * k};
+    v.worldToScreen = {
+        k, 0, 0, -k, float(width) * 0.5f - v.center.x * k, float(height) * 0.5f + v.center.y * k};
     v.worldMin = {v.center.x - v.halfWidth, v.center.y - v.halfHeight};
     v.worldMax = {v.center.x + v.halfWidth, v.center.y + v.halfHeight};
     return v;
@@ -107,7 +108,9 @@ TileCover coverOf(Vec2 lo, Vec2 hi, const Vec2* t, int n) {
     int allIn = 0;
     for (int e = 0; e < n; ++e) {
         Vec2 a = t[e], b = t[(e + 1) % n];
-        auto inner = [&](Vec2 q) { return ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) * sign >= 0; };
+        auto inner = [&](Vec2 q) {
+            return ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) * sign >= 0;
+        };
         int in = 0;
         for (auto& q : corners) in += inner(q);
         if (in == 0) return TileCover::Outside;
@@ -164,7 +167,8 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                     Component* c = up.get();
                     if (!c->enabled()) continue;
                     float z = o.position().z;
-                    if (auto* s = dynamic_cast<Sprite*>(c)) items.push_back({s->sortingOrder, z, seq++, Kind::Sprite, c});
+                    if (auto* s = dynamic_cast<Sprite*>(c))
+                        items.push_back({s->sortingOrder, z, seq++, Kind::Sprite, c});
                     else if (auto* m = dynamic_cast<MeshRenderer*>(c))
                         items.push_back({m->sortingOrder, z, seq++, Kind::Mesh, c});
                     else if (auto* l = dynamic_cast<Line*>(c))
@@ -194,7 +198,8 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                 const SpriteDef* def = lib ? lib->find(s->sprite.name) : nullptr;
                 if (!def) {
                     if (warned_.insert(s->sprite.name).second)
-                        scene.services().log.write("no sprite named \"" + s->sprite.name + "\" (on " + o.path() + ")");
+                        scene.services().log.write("no sprite named \"" + s->sprite.name + "\" (on " +
+                                                   o.path() + ")");
                     break;
                 }
                 Affine2 toWorld = objectToWorld(o, s->flipX, s->flipY);
@@ -217,11 +222,13 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                 for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(g.vertices[i]);
                 p.setBlend(SDL_BLENDMODE_BLEND);
                 if (m->color.a > 0)
-                    p.fillTriangles(pts.data(), int(pts.size()), tris.data(), int(tris.size()), toSdl(m->color));
+                    p.fillTriangles(pts.data(), int(pts.size()), tris.data(), int(tris.size()),
+                                    toSdl(m->color));
                 ++stats_.meshes;
                 const SpriteDef* pat = (m->pattern && lib) ? lib->find(m->pattern.name) : nullptr;
                 if (m->pattern && !pat && warned_.insert(m->pattern.name).second)
-                    scene.services().log.write("no sprite named \"" + m->pattern.name + "\" (pattern on " + o.path() + ")");
+                    scene.services().log.write("no sprite named \"" + m->pattern.name + "\" (pattern on " +
+                                               o.path() + ")");
                 if (pat && m->patternSize.x > 1e-4f && m->patternSize.y > 1e-4f && m->patternColor.a > 0) {
                     PatternTris pt;
                     buildPattern(*pat, m->patternColor,
@@ -237,7 +244,8 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                     inv.tx = -(inv.a * toScreen.tx + inv.c * toScreen.ty);
                     inv.ty = -(inv.b * toScreen.tx + inv.d * toScreen.ty);
                     Vec2 corners[4] = {inv.apply({0, 0}), inv.apply({float(v.width), 0}),
-                                       inv.apply({float(v.width), float(v.height)}), inv.apply({0, float(v.height)})};
+                                       inv.apply({float(v.width), float(v.height)}),
+                                       inv.apply({0, float(v.height)})};
                     Vec2 vlo = corners[0], vhi = corners[0];
                     for (auto& c : corners) {
                         vlo = {std::min(vlo.x, c.x), std::min(vlo.y, c.y)};
@@ -264,7 +272,8 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                         int j1 = int(std::floor((hi.y - pt.lo.y * ts.y) / ts.y + off.y - 0.5f));
                         for (int j = j0; j <= j1 && budget > 0; ++j)
                             for (int i = i0; i <= i1 && budget > 0; ++i) {
-                                Vec2 origin{(float(i) + 0.5f - off.x) * ts.x, (float(j) + 0.5f - off.y) * ts.y};
+                                Vec2 origin{(float(i) + 0.5f - off.x) * ts.x,
+                                            (float(j) + 0.5f - off.y) * ts.y};
                                 // Most tiles lie wholly inside or outside the piece: only the ones
                                 // on its edges need cutting.
                                 Vec2 blo = origin + Vec2{pt.lo.x * ts.x, pt.lo.y * ts.y};
@@ -275,25 +284,29 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                                     --budget;
                                     Vec2 q[3];
                                     for (int e = 0; e < 3; ++e)
-                                        q[e] = origin + Vec2{pt.pts[k + size_t(e)].x * ts.x, pt.pts[k + size_t(e)].y * ts.y};
+                                        q[e] = origin + Vec2{pt.pts[k + size_t(e)].x * ts.x,
+                                                             pt.pts[k + size_t(e)].y * ts.y};
                                     Vec2 piece[32];
                                     int np = 3;
-                                    if (cover == TileCover::Inside ||
-                                        (insideConvex(q[0], poly, np0, sign) && insideConvex(q[1], poly, np0, sign) &&
-                                         insideConvex(q[2], poly, np0, sign))) {
+                                    if (cover == TileCover::Inside || (insideConvex(q[0], poly, np0, sign) &&
+                                                                       insideConvex(q[1], poly, np0, sign) &&
+                                                                       insideConvex(q[2], poly, np0, sign))) {
                                         std::copy(q, q + 3, piece);
                                     } else {
-                                        if (coverOf({std::min({q[0].x, q[1].x, q[2].x}), std::min({q[0].y, q[1].y, q[2].y})},
-                                                    {std::max({q[0].x, q[1].x, q[2].x}), std::max({q[0].y, q[1].y, q[2].y})},
+                                        if (coverOf({std::min({q[0].x, q[1].x, q[2].x}),
+                                                     std::min({q[0].y, q[1].y, q[2].y})},
+                                                    {std::max({q[0].x, q[1].x, q[2].x}),
+                                                     std::max({q[0].y, q[1].y, q[2].y})},
                                                     poly, np0) == TileCover::Outside)
                                             continue;
                                         np = clipToConvex(q, 3, poly, np0, piece);
                                     }
                                     if (np < 3) continue;
                                     for (int e = 0; e < np; ++e) piece[e] = toScreen.apply(piece[e]);
-                                    static constexpr int kFan[] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7,
-                                                                   0, 7, 8, 0, 8, 9};
-                                    p.fillTriangles(piece, np, kFan, 3 * std::min(np - 2, 8), pt.colors[k / 3]);
+                                    static constexpr int kFan[] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5,
+                                                                   0, 5, 6, 0, 6, 7, 0, 7, 8, 0, 8, 9};
+                                    p.fillTriangles(piece, np, kFan, 3 * std::min(np - 2, 8),
+                                                    pt.colors[k / 3]);
                                 }
                             }
                     }
@@ -313,7 +326,8 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                 pts.resize(l->points.size());
                 for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(l->points[i].xy());
                 p.setBlend(SDL_BLENDMODE_BLEND);
-                p.stroke(pts.data(), int(pts.size()), false, std::max(1.0f, l->width * v.pixelsPerUnit), toSdl(l->color));
+                p.stroke(pts.data(), int(pts.size()), false, std::max(1.0f, l->width * v.pixelsPerUnit),
+                         toSdl(l->color));
                 ++stats_.lines;
                 break;
             }
@@ -339,9 +353,12 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                         Vec2 d = vel.normalized();
                         float len = std::max(r * 2, std::min(vel.length() * 0.05f, r * 8));
                         Vec2 n{-d.y * r * 0.5f, d.x * r * 0.5f};
-                        Vec2 quad[4] = {c - d * len + n * 0.3f, c + d * len * 0.3f + n, c + d * len, c + d * len * 0.3f - n};
-                        if (d.sqrLength() == 0) p.circle(c, r, sc);
-                        else p.fillConvex(quad, 4, sc);
+                        Vec2 quad[4] = {c - d * len + n * 0.3f, c + d * len * 0.3f + n, c + d * len,
+                                        c + d * len * 0.3f - n};
+                        if (d.sqrLength() == 0)
+                            p.circle(c, r, sc);
+                        else
+                            p.fillConvex(quad, 4, sc);
                     } else {
                         p.circle(c, r, sc, r > 1.5f);
                     }
@@ -451,7 +468,8 @@ SurfacePtr renderToSurface(Scene& scene, int width, int height, std::string* err
         return SurfacePtr();
     };
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
-        return fail("size " + std::to_string(width) + "x" + std::to_string(height) + " is not between 1 and 8192");
+        return fail("size " + std::to_string(width) + "x" + std::to_string(height) +
+                    " is not between 1 and 8192");
     SurfacePtr surf(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surf) return fail(std::string("cannot make a surface: ") + SDL_GetError());
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf.get());
@@ -473,7 +491,8 @@ std::string writeScreenshot(Scene& scene, int width, int height, const std::stri
     if (!s) return err;
     // The picture is opaque: without an alpha channel the file is a quarter smaller.
     SurfacePtr rgb(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGB24, 0));
-    if (IMG_SavePNG(rgb ? rgb.get() : s.get(), pngPath.c_str()) != 0) return "cannot write " + pngPath + ": " + IMG_GetError();
+    if (IMG_SavePNG(rgb ? rgb.get() : s.get(), pngPath.c_str()) != 0)
+        return "cannot write " + pngPath + ": " + IMG_GetError();
     return {};
 }
 

@@ -44,7 +44,7 @@ Camera* mainCamera(const Scene& scene);
 void setViewportSize(Scene& scene, int width, int height);
 
 class Renderer {
-public:
+  public:
     explicit Renderer(SDL_Renderer* r);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -64,7 +64,7 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     const SpriteLibrary* library(Scene& scene);
     void drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib);
     void drawVignette(float intensity);

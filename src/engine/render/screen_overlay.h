@@ -6,7 +6,7 @@ namespace wl {
 class Painter;
 
 class ScreenOverlay {
-public:
+  public:
     virtual ~ScreenOverlay() = default;
     // Lower orders are drawn first.
     virtual int overlayOrder() const = 0;

@@ -10,7 +10,7 @@ namespace wl {
 
 class Sprite : public Component {
     WL_COMPONENT(Sprite)
-public:
+  public:
     Sprite() { wantHooks(0); }
     SpriteRef sprite;
     Color color{1, 1, 1, 1};

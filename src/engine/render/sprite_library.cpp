@@ -54,7 +54,10 @@ void SpriteShape::boundary(float grow, int segments, std::vector<Vec2>& out) con
             float r = kind == Kind::Capsule ? std::min(hx, hy) : std::clamp(radius, 0.0f, std::min(hx, hy));
             float ix = hx - r, iy = hy - r, rr = r + grow;
             if (rr <= 0) {
-                out = {{-hx - grow, -hy - grow}, {hx + grow, -hy - grow}, {hx + grow, hy + grow}, {-hx - grow, hy + grow}};
+                out = {{-hx - grow, -hy - grow},
+                       {hx + grow, -hy - grow},
+                       {hx + grow, hy + grow},
+                       {-hx - grow, hy + grow}};
                 break;
             }
             int steps = kind == Kind::Capsule ? std::max(4, segments / 2) / 2 : quarter;
@@ -105,11 +108,15 @@ void SpriteShape::boundary(float grow, int segments, std::vector<Vec2>& out) con
 float SpriteShape::extent() const {
     float r = 0;
     switch (kind) {
-        case Kind::Circle: r = radius; break;
+        case Kind::Circle:
+            r = radius;
+            break;
         case Kind::Polygon:
             for (auto& p : points) r = std::max(r, p.length());
             break;
-        default: r = Vec2{size.x * 0.5f, size.y * 0.5f}.length(); break;
+        default:
+            r = Vec2{size.x * 0.5f, size.y * 0.5f}.length();
+            break;
     }
     float grow = outlineWidth;
     if (kind == Kind::Polygon) grow *= 3;  // mitred corners reach further than the width
@@ -123,7 +130,8 @@ struct Reader {
     std::string error;
 
     bool fail(const JsonValue& at, const std::string& what) {
-        if (error.empty()) error = file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + what;
+        if (error.empty())
+            error = file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + what;
         return false;
     }
 
@@ -168,7 +176,8 @@ struct Reader {
         if (v.isArray() && (v.array.size() == 3 || v.array.size() == 4)) {
             float ch[4] = {1, 1, 1, 1};
             for (size_t i = 0; i < v.array.size(); ++i) {
-                if (!v.array[i].isNumber()) return fail(v.array[i], std::string(what) + " channels must be numbers 0..1");
+                if (!v.array[i].isNumber())
+                    return fail(v.array[i], std::string(what) + " channels must be numbers 0..1");
                 ch[i] = clampf(float(v.array[i].number), 0, 1);
             }
             out = {ch[0], ch[1], ch[2], ch[3]};
@@ -183,9 +192,9 @@ struct Reader {
         if (!type || !type->isString())
             return fail(v, "a shape needs a \"type\": circle, ellipse, box, roundedBox, capsule or polygon");
         static const std::pair<const char*, SpriteShape::Kind> kinds[] = {
-            {"circle", SpriteShape::Kind::Circle},         {"ellipse", SpriteShape::Kind::Ellipse},
-            {"box", SpriteShape::Kind::Box},               {"roundedBox", SpriteShape::Kind::RoundedBox},
-            {"capsule", SpriteShape::Kind::Capsule},       {"polygon", SpriteShape::Kind::Polygon}};
+            {"circle", SpriteShape::Kind::Circle},   {"ellipse", SpriteShape::Kind::Ellipse},
+            {"box", SpriteShape::Kind::Box},         {"roundedBox", SpriteShape::Kind::RoundedBox},
+            {"capsule", SpriteShape::Kind::Capsule}, {"polygon", SpriteShape::Kind::Polygon}};
         bool known = false;
         for (auto& [n, k] : kinds)
             if (type->string == n) s.kind = k, known = true;
@@ -198,17 +207,26 @@ struct Reader {
         for (auto& [key, val] : v.object) {
             bool ok = true;
             if (key == "type") continue;
-            if (key == "center") ok = vec2(val, s.center, "\"center\"");
-            else if (key == "size") ok = vec2(val, s.size, "\"size\""), haveSize = true;
-            else if (key == "radius") ok = number(val, s.radius, "\"radius\""), haveRadius = true;
-            else if (key == "rotation") ok = number(val, s.rotation, "\"rotation\"");
+            if (key == "center")
+                ok = vec2(val, s.center, "\"center\"");
+            else if (key == "size")
+                ok = vec2(val, s.size, "\"size\""), haveSize = true;
+            else if (key == "radius")
+                ok = number(val, s.radius, "\"radius\""), haveRadius = true;
+            else if (key == "rotation")
+                ok = number(val, s.rotation, "\"rotation\"");
             else if (key == "fill") {
-                if (val.isNull()) s.filled = false;
-                else ok = color(val, s.fill, "\"fill\"");
+                if (val.isNull())
+                    s.filled = false;
+                else
+                    ok = color(val, s.fill, "\"fill\"");
             } else if (key == "outline") {
-                if (val.isNull()) s.outlineWidth = 0;
-                else ok = color(val, s.outline, "\"outline\"");
-            } else if (key == "outlineWidth") ok = number(val, s.outlineWidth, "\"outlineWidth\"");
+                if (val.isNull())
+                    s.outlineWidth = 0;
+                else
+                    ok = color(val, s.outline, "\"outline\"");
+            } else if (key == "outlineWidth")
+                ok = number(val, s.outlineWidth, "\"outlineWidth\"");
             else if (key == "points") {
                 if (!val.isArray()) return fail(val, "\"points\" must be an array of [x, y]");
                 s.points.clear();
@@ -242,7 +260,8 @@ std::string SpriteLibrary::addJson(std::string_view text, const std::string& fil
     JsonError jerr;
     auto doc = parseJson(text, jerr);
     if (!doc)
-        return fileName + ":" + std::to_string(jerr.line) + ":" + std::to_string(jerr.column) + ": " + jerr.message;
+        return fileName + ":" + std::to_string(jerr.line) + ":" + std::to_string(jerr.column) + ": " +
+               jerr.message;
     Reader r{fileName, {}};
     if (!doc->isObject()) return (r.fail(*doc, "a sprite file is an object of sprites by name"), r.error);
     std::map<std::string, SpriteDef, std::less<>> added;
@@ -250,12 +269,14 @@ std::string SpriteLibrary::addJson(std::string_view text, const std::string& fil
         if (name.empty()) return (r.fail(val, "a sprite needs a name"), r.error);
         if (sprites_.count(name) || added.count(name))
             return (r.fail(val, "sprite \"" + name + "\" is defined twice"), r.error);
-        if (!val.isObject()) return (r.fail(val, "sprite \"" + name + "\" must be an object with \"shapes\""), r.error);
+        if (!val.isObject())
+            return (r.fail(val, "sprite \"" + name + "\" must be an object with \"shapes\""), r.error);
         Color defOutline{0.14f, 0.1f, 0.08f, 1};
         float defWidth = 0;
         const JsonValue* shapes = nullptr;
         for (auto& [key, v] : val.object) {
-            if (key == "shapes") shapes = &v;
+            if (key == "shapes")
+                shapes = &v;
             else if (key == "outline") {
                 if (!r.color(v, defOutline, "\"outline\"")) return r.error;
             } else if (key == "outlineWidth") {

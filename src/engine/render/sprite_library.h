@@ -23,9 +23,9 @@ struct SpriteShape {
     enum class Kind { Circle, Ellipse, Box, RoundedBox, Capsule, Polygon };
     Kind kind = Kind::Box;
     Vec2 center;
-    Vec2 size{1, 1};        // box, rounded box, capsule, ellipse: full width and height
-    float radius = 0.5f;    // circle; corner radius of a rounded box
-    float rotation = 0;     // degrees about `center`
+    Vec2 size{1, 1};           // box, rounded box, capsule, ellipse: full width and height
+    float radius = 0.5f;       // circle; corner radius of a rounded box
+    float rotation = 0;        // degrees about `center`
     std::vector<Vec2> points;  // polygon, local units (around `center`)
     Color fill{1, 1, 1, 1};
     bool filled = true;
@@ -47,7 +47,7 @@ struct SpriteDef {
 };
 
 class SpriteLibrary {
-public:
+  public:
     // Adds the sprites of one JSON document. Returns an error "file:line:column: what", empty on success.
     std::string addJson(std::string_view text, const std::string& fileName);
     // Every *.json under `dir`, in name order. A missing folder is no error (an empty library).
@@ -58,7 +58,7 @@ public:
     std::vector<std::string> names() const;
     size_t size() const { return sprites_.size(); }
 
-private:
+  private:
     std::map<std::string, SpriteDef, std::less<>> sprites_;
 };
 

@@ -7,7 +7,7 @@ namespace wl {
 
 class Vignette : public Component {
     WL_COMPONENT(Vignette)
-public:
+  public:
     Vignette() { wantHooks(0); }
     float intensity = 0;
     int createOrder() const override { return -1; }

@@ -10,7 +10,7 @@ namespace wl {
 
 class Button : public Component {
     WL_COMPONENT(Button)
-public:
+  public:
     Button() { wantHooks(0); }
     bool interactable = true;
     ActionList onClick;
@@ -35,7 +35,7 @@ public:
         d.method("click", &Button::click);
     }
 
-private:
+  private:
     int pressed_ = 0;  // touches holding it down
 };
 

@@ -92,7 +92,8 @@ std::vector<Canvas*> canvasesInOrder(Scene& scene) {
         std::vector<Canvas*> cs;
         for (Canvas* c : s.findAll<Canvas>())
             if (c->enabled()) cs.push_back(c);
-        std::stable_sort(cs.begin(), cs.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        std::stable_sort(cs.begin(), cs.end(),
+                         [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
         out.insert(out.end(), cs.begin(), cs.end());
     };
     SceneManager* sm = scene.services().scenes;
@@ -196,8 +197,10 @@ void Canvas::drawOverlay(Painter& p, int width, int height) {
         Color tint{1, 1, 1, 1};
         if (Button* btn = o.get<Button>(); btn && btn->enabled()) tint = btn->tint();
         if (VirtualButton* vb = o.get<VirtualButton>(); vb && vb->enabled()) {
-            if (!vb->interactable) tint = {0.6f, 0.6f, 0.6f, 0.6f};
-            else if (vb->held()) tint = {0.78f, 0.78f, 0.78f, 1};
+            if (!vb->interactable)
+                tint = {0.6f, 0.6f, 0.6f, 0.6f};
+            else if (vb->held())
+                tint = {0.78f, 0.78f, 0.78f, 1};
         }
         if (Image* img = o.get<Image>(); img && img->enabled() && img->color.a > 0 && img->fillAmount > 0) {
             Color c = mul(img->color, tint);
@@ -210,18 +213,21 @@ void Canvas::drawOverlay(Painter& p, int width, int height) {
                     r = {int(std::floor(b.x0)) - 2, int(std::round(top)), int(std::ceil(b.width())) + 4,
                          int(std::round(b.y1 - top)) + 2};
                 } else {
-                    r = {int(std::floor(b.x0)) - 2, int(std::floor(b.y0)) - 2, int(std::round(b.width() * fill)) + 2,
-                         int(std::ceil(b.height())) + 4};
+                    r = {int(std::floor(b.x0)) - 2, int(std::floor(b.y0)) - 2,
+                         int(std::round(b.width() * fill)) + 2, int(std::ceil(b.height())) + 4};
                 }
                 p.setClip(&r);
             }
             const SpriteDef* def = (img->sprite && lib) ? lib->find(img->sprite.name) : nullptr;
-            if (def) drawSpriteIn(p, *def, b, img->preserveAspect, c);
-            else if (!img->sprite) p.fillRect(b.x0, b.y0, b.width(), b.height(), toSdl(c));
+            if (def)
+                drawSpriteIn(p, *def, b, img->preserveAspect, c);
+            else if (!img->sprite)
+                p.fillRect(b.x0, b.y0, b.width(), b.height(), toSdl(c));
             if (clip) p.setClip(nullptr);
         }
         if (Sprite* sp = o.get<Sprite>(); sp && sp->enabled() && sp->sprite && lib) {
-            if (const SpriteDef* def = lib->find(sp->sprite.name)) drawSpriteIn(p, *def, b, true, mul(sp->color, tint));
+            if (const SpriteDef* def = lib->find(sp->sprite.name))
+                drawSpriteIn(p, *def, b, true, mul(sp->color, tint));
         }
         if (Slider* s = o.get<Slider>(); s && s->enabled()) {
             float h = b.height(), cy = (b.y0 + b.y1) * 0.5f;
@@ -288,7 +294,8 @@ void Canvas::onFrame() {
     }
     for (const Touch& t : touches) {
         Vec2 at = flip(t.position);
-        auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.id == t.id; });
+        auto it =
+            std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.id == t.id; });
         if (it == presses_.end()) {
             Press p{t.id, {}};
             UiHit h = uiHitTest(scene(), at, screenWidth, screenHeight);

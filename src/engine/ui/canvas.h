@@ -17,7 +17,7 @@ class Painter;
 
 class Canvas : public Component, public ScreenOverlay {
     WL_COMPONENT(Canvas)
-public:
+  public:
     Canvas() { wantHooks(kFrame); }
     float referenceWidth = 1280, referenceHeight = 720;
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
@@ -43,7 +43,7 @@ public:
             .field("sortingOrder", &Canvas::sortingOrder);
     }
 
-private:
+  private:
     struct Press {
         int id;
         Ref<SceneObject> target;  // null: the touch began elsewhere

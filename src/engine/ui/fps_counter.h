@@ -7,7 +7,7 @@
 namespace wl {
 
 class FpsCounter {
-public:
+  public:
     static constexpr double kWindow = 0.5;
     void frame(double realSeconds) {
         elapsed_ += realSeconds;
@@ -27,7 +27,7 @@ public:
         return buf;
     }
 
-private:
+  private:
     double elapsed_ = 0, fps_ = 0;
     int frames_ = 0;
     bool have_ = false;

@@ -13,7 +13,7 @@ namespace wl {
 
 class Image : public Component {
     WL_COMPONENT(Image)
-public:
+  public:
     Image() { wantHooks(0); }
     SpriteRef sprite;
     Color color{1, 1, 1, 1};

@@ -9,7 +9,7 @@ namespace wl {
 
 class Panel : public Component {
     WL_COMPONENT(Panel)
-public:
+  public:
     Panel() { wantHooks(0); }
     int createOrder() const override { return -1; }
     void Show() { object().setActive(true); }

@@ -8,13 +8,14 @@ namespace wl {
 
 class PointerEvents : public Component {
     WL_COMPONENT(PointerEvents)
-public:
+  public:
     PointerEvents() { wantHooks(0); }
     ActionList onPointerDown;
     ActionList onPointerUp;
     int createOrder() const override { return -1; }
     static void describe(Describer<PointerEvents>& d) {
-        d.field("onPointerDown", &PointerEvents::onPointerDown).field("onPointerUp", &PointerEvents::onPointerUp);
+        d.field("onPointerDown", &PointerEvents::onPointerDown)
+            .field("onPointerUp", &PointerEvents::onPointerUp);
     }
 };
 

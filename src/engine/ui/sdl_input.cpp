@@ -27,7 +27,9 @@ Vec2 SdlInput::fromWindow(float x, float y) const {
     return {px, float(pixelH_) - py};
 }
 
-Vec2 SdlInput::fromNormalized(float x, float y) const { return {x * float(pixelW_), (1 - y) * float(pixelH_)}; }
+Vec2 SdlInput::fromNormalized(float x, float y) const {
+    return {x * float(pixelW_), (1 - y) * float(pixelH_)};
+}
 
 void SdlInput::setKey(const std::string& source, const char* name, bool down) {
     Key& k = keys_[source];
@@ -64,8 +66,10 @@ void SdlInput::touchUp(int64_t key, Vec2 pos) {
     for (auto& l : live_)
         if (l.key == key) {
             l.touch.position = pos;
-            if (l.touch.phase == Touch::Phase::Began) l.endNext = true;  // let the press be seen first
-            else l.touch.phase = Touch::Phase::Ended;
+            if (l.touch.phase == Touch::Phase::Began)
+                l.endNext = true;  // let the press be seen first
+            else
+                l.touch.phase = Touch::Phase::Ended;
         }
     rebuildTouches();
 }
@@ -77,16 +81,29 @@ void SdlInput::handle(const SDL_Event& e) {
             if (e.key.repeat) break;
             bool down = e.type == SDL_KEYDOWN;
             switch (e.key.keysym.sym) {
-                case SDLK_RIGHT: setKey("key:right", "Jump", down); break;
-                case SDLK_d: setKey("key:d", "Jump", down); break;
-                case SDLK_LEFT: setKey("key:left", "Brake", down); break;
-                case SDLK_a: setKey("key:a", "Brake", down); break;
-                case SDLK_SPACE: setKey("key:space", "Boom", down); break;
-                case SDLK_t: setKey("key:t", "Turn", down); break;
+                case SDLK_RIGHT:
+                    setKey("key:right", "Jump", down);
+                    break;
+                case SDLK_d:
+                    setKey("key:d", "Jump", down);
+                    break;
+                case SDLK_LEFT:
+                    setKey("key:left", "Brake", down);
+                    break;
+                case SDLK_a:
+                    setKey("key:a", "Brake", down);
+                    break;
+                case SDLK_SPACE:
+                    setKey("key:space", "Boom", down);
+                    break;
+                case SDLK_t:
+                    setKey("key:t", "Turn", down);
+                    break;
                 case SDLK_ESCAPE:
                     if (down) escape_ = true;
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         }
@@ -108,16 +125,21 @@ void SdlInput::handle(const SDL_Event& e) {
             int64_t key = int64_t(e.tfinger.fingerId) ^ (int64_t(e.tfinger.touchId) << 32);
             if (key == kMouse) key = kMouse + 1;
             Vec2 pos = fromNormalized(e.tfinger.x, e.tfinger.y);
-            if (e.type == SDL_FINGERDOWN) touchDown(key, pos);
-            else if (e.type == SDL_FINGERMOTION) touchMove(key, pos);
-            else touchUp(key, pos);
+            if (e.type == SDL_FINGERDOWN)
+                touchDown(key, pos);
+            else if (e.type == SDL_FINGERMOTION)
+                touchMove(key, pos);
+            else
+                touchUp(key, pos);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED: {
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
                 SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-                if (controllers_.count(id)) SDL_GameControllerClose(c);
-                else controllers_[id] = c;
+                if (controllers_.count(id))
+                    SDL_GameControllerClose(c);
+                else
+                    controllers_[id] = c;
             }
             break;
         }
@@ -137,27 +159,47 @@ void SdlInput::handle(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: setKey("pad:a", "Boom", down); break;
-                case SDL_CONTROLLER_BUTTON_B: setKey("pad:b", "Brake", down); break;
-                case SDL_CONTROLLER_BUTTON_X: setKey("pad:x", "Turn", down); break;
-                case SDL_CONTROLLER_BUTTON_Y: setKey("pad:y", "Turn", down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: setKey("pad:right", "Jump", down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: setKey("pad:left", "Brake", down); break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    setKey("pad:a", "Boom", down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    setKey("pad:b", "Brake", down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_X:
+                    setKey("pad:x", "Turn", down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    setKey("pad:y", "Turn", down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    setKey("pad:right", "Jump", down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    setKey("pad:left", "Brake", down);
+                    break;
                 case SDL_CONTROLLER_BUTTON_START:
                 case SDL_CONTROLLER_BUTTON_BACK:
                     if (down) escape_ = true;
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
             float v = float(e.caxis.value) / 32767.0f;
             switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: setKey("pad:rt", "Jump", v > 0.3f); break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: setKey("pad:lt", "Brake", v > 0.3f); break;
-                case SDL_CONTROLLER_AXIS_LEFTX: axisStick_ = std::fabs(v) < 0.25f ? 0 : clampf(v, -1, 1); break;
-                default: break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                    setKey("pad:rt", "Jump", v > 0.3f);
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    setKey("pad:lt", "Brake", v > 0.3f);
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    axisStick_ = std::fabs(v) < 0.25f ? 0 : clampf(v, -1, 1);
+                    break;
+                default:
+                    break;
             }
             break;
         }
@@ -169,7 +211,8 @@ void SdlInput::handle(const SDL_Event& e) {
                 rebuildTouches();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -189,7 +232,8 @@ void SdlInput::feed(Input& input) const {
 void SdlInput::endFrame() {
     for (auto& [src, k] : keys_) k.tapped = false;
     escape_ = false;
-    live_.erase(std::remove_if(live_.begin(), live_.end(), [](const Live& l) { return l.touch.phase == Touch::Phase::Ended; }),
+    live_.erase(std::remove_if(live_.begin(), live_.end(),
+                               [](const Live& l) { return l.touch.phase == Touch::Phase::Ended; }),
                 live_.end());
     for (auto& l : live_) {
         if (l.endNext) {

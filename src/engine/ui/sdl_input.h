@@ -17,7 +17,7 @@
 namespace wl {
 
 class SdlInput {
-public:
+  public:
     SdlInput();
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
@@ -36,7 +36,7 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     size_t controllerCount() const { return controllers_.size(); }
 
-private:
+  private:
     struct Key {
         std::string name;
         bool down = false, tapped = false;  // tapped: went down since the last feed

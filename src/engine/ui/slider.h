@@ -11,7 +11,7 @@ namespace wl {
 
 class Slider : public Component {
     WL_COMPONENT(Slider)
-public:
+  public:
     Slider() { wantHooks(0); }
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
@@ -51,7 +51,7 @@ public:
         d.method("SetValue", &Slider::setValue);
     }
 
-private:
+  private:
     float value_ = 0;
 };
 

@@ -126,7 +126,8 @@ const TextCache::Entry& TextCache::get(const std::string& text, int px, int wrap
     TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, Uint32(std::max(0, wrapWidth)));
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, Uint32(std::max(0, wrapWidth)));
     Entry e;
     if (s) {
         e.texture = SDL_CreateTextureFromSurface(painter_.sdl(), s);

@@ -24,7 +24,7 @@ std::vector<char32_t> utf8Codepoints(std::string_view s);
 
 // Fonts by pixel size, opened on first use.
 class FontSet {
-public:
+  public:
     explicit FontSet(std::string file = findFontFile());
     ~FontSet();
     FontSet(const FontSet&) = delete;
@@ -35,7 +35,7 @@ public:
     // The characters of `text` the font has no glyph for (they would show as boxes).
     std::vector<char32_t> missingGlyphs(std::string_view text);
 
-private:
+  private:
     std::string file_;
     bool ttfReady_ = false;
     std::map<int, TTF_Font*> fonts_;
@@ -45,7 +45,7 @@ enum class TextAlign { Left, Center, Right };
 
 // Text textures of one painter, kept while they are drawn and dropped a while after.
 class TextCache : public PainterResource {
-public:
+  public:
     explicit TextCache(Painter& p);
     ~TextCache() override;
     struct Entry {
@@ -59,7 +59,7 @@ public:
     void endFrame() override;
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     Painter& painter_;
     FontSet fonts_;
     std::map<std::tuple<std::string, int, int, int>, Entry> entries_;

@@ -12,11 +12,11 @@ namespace wl {
 
 class TextLabel : public Component {
     WL_COMPONENT(TextLabel)
-public:
+  public:
     TextLabel() { wantHooks(0); }
     std::string text;
     Color color{1, 1, 1, 1};
-    float fontSize = 24;  // pixels at the reference resolution
+    float fontSize = 24;               // pixels at the reference resolution
     std::string alignment = "center";  // "left", "center" or "right"
     bool wrap = false;
     Color shadowColor{0, 0, 0, 0};

@@ -20,7 +20,7 @@ struct UiBox {
 
 class UiRect : public Component {
     WL_COMPONENT(UiRect)
-public:
+  public:
     UiRect() { wantHooks(0); }
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -31,7 +31,8 @@ public:
     // This rectangle inside the parent's.
     UiBox layout(const UiBox& parent) const {
         float ax0 = parent.x0 + anchorMin.x * parent.width(), ax1 = parent.x0 + anchorMax.x * parent.width();
-        float ay0 = parent.y0 + anchorMin.y * parent.height(), ay1 = parent.y0 + anchorMax.y * parent.height();
+        float ay0 = parent.y0 + anchorMin.y * parent.height(),
+              ay1 = parent.y0 + anchorMax.y * parent.height();
         float w = (ax1 - ax0) + size.x, h = (ay1 - ay0) + size.y;
         float px = ax0 + (ax1 - ax0) * pivot.x + position.x, py = ay0 + (ay1 - ay0) * pivot.y + position.y;
         return {px - pivot.x * w, py - pivot.y * h, px + (1 - pivot.x) * w, py + (1 - pivot.y) * h};

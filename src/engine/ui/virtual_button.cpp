@@ -7,7 +7,9 @@
 
 namespace wl {
 
-bool VirtualButton::held() const { return input().held(buttonName); }
+bool VirtualButton::held() const {
+    return input().held(buttonName);
+}
 
 void setUiScreenSize(Scene& scene, int width, int height) {
     auto set = [&](Scene& s) {

@@ -15,7 +15,7 @@ class Input;
 
 class VirtualButton : public Component {
     WL_COMPONENT(VirtualButton)
-public:
+  public:
     VirtualButton() { wantHooks(0); }
     std::string buttonName = "Jump";
     bool interactable = true;

@@ -1,7 +1,6 @@
 // The mixer, the audio system without a device, the clip library and the synthesised sounds.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
@@ -85,8 +84,10 @@ TEST(MixerTest, MasterVolumeZeroAndMuteGiveSilence) {
         p.loop = true;
         m.play(flatClip(), p);
         float peak = peakOf(m, 800);
-        if (c.silent) EXPECT_EQ(peak, 0) << c.what;
-        else EXPECT_NEAR(peak, 0.25f, 1e-4f) << c.what;
+        if (c.silent)
+            EXPECT_EQ(peak, 0) << c.what;
+        else
+            EXPECT_NEAR(peak, 0.25f, 1e-4f) << c.what;
     }
     // Switching the master off while a sound plays fades out within a few milliseconds, then silence.
     Mixer m(kRate);
@@ -135,7 +136,7 @@ TEST(MixerTest, SumIsLimitedAndLoopsWrap) {
 }
 
 class AudioSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         lib = std::make_shared<ClipLibrary>(kRate);
         lib->add(flatClip());
@@ -192,7 +193,8 @@ TEST_F(AudioSystemTest, PlayRestartsAndPlayOnceOverlaps) {
     run(0.05);
     EXPECT_EQ(audio->oneShotVoices(src), 2u);
     EXPECT_EQ(audio->mixer().activeVoices(), 3);
-    EXPECT_NEAR(audio->lastPeak(), 0.6f + 0.4f * std::tanh(0.15f / 0.4f), 1e-3f);  // three at 0.25, past the knee
+    EXPECT_NEAR(audio->lastPeak(), 0.6f + 0.4f * std::tanh(0.15f / 0.4f),
+                1e-3f);  // three at 0.25, past the knee
     // The source's own play() does not cut its one-shots.
     src->play();
     run(0.05);

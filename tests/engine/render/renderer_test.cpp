@@ -1,4 +1,6 @@
 // The renderer draws headless onto a surface; these tests read its pixels back.
+#include "engine/render/renderer.h"
+
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
-#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/vignette.h"
@@ -64,7 +65,7 @@ Box redPixels(SDL_Surface* s) {
 }
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto lib = std::make_shared<SpriteLibrary>();
         ASSERT_EQ(lib->addJson(kSprites, "test.json"), "");
@@ -208,7 +209,8 @@ TEST_F(RenderTest, LongMeshIsCutIntoCellsWithoutCracks) {
     SceneObject* o = ts.object("Terrain");
     auto* mf = o->add<MeshFilter>();
     // A long wavy strip reaching far off both sides, as a level's ground does.
-    for (int i = 0; i <= 400; ++i) mf->vertices.push_back({-200 + float(i), 0.5f * std::sin(float(i) * 0.7f), 0});
+    for (int i = 0; i <= 400; ++i)
+        mf->vertices.push_back({-200 + float(i), 0.5f * std::sin(float(i) * 0.7f), 0});
     mf->vertices.push_back({200, -40, 0});
     mf->vertices.push_back({-200, -40, 0});
     auto* mr = o->add<MeshRenderer>();
@@ -254,7 +256,7 @@ TEST_F(RenderTest, LineParticlesAndVignetteShow) {
     vig->intensity = 0.5f;
     SurfacePtr v = render();
     EXPECT_EQ(pixel(v.get(), 100, 50), (Rgb{255, 255, 255}));  // the middle stays clear
-    EXPECT_LT(pixel(v.get(), 0, 0).r, 40);                    // the corners darken
+    EXPECT_LT(pixel(v.get(), 0, 0).r, 40);                     // the corners darken
     vig->intensity = 1;
     EXPECT_EQ(pixel(render().get(), 100, 50), (Rgb{0, 0, 0}));
 }
@@ -280,8 +282,10 @@ TEST(SpriteLibraryTest, BrokenDefinitionsNameFileLineAndWhat) {
         const char* expect;
     } cases[] = {
         {R"({"a": {"shapes": [{"type": "hexagon"}]}})", "s.json:1:28: unknown shape type \"hexagon\""},
-        {"{\"a\": {\"shapes\": [\n  {\"type\": \"box\", \"size\": [1]}]}}", "s.json:2:27: \"size\" must be [x, y]"},
-        {R"({"a": {"shapes": [{"type": "polygon", "points": [[0,0],[1,0]]}]}})", "a polygon needs at least 3 points"},
+        {"{\"a\": {\"shapes\": [\n  {\"type\": \"box\", \"size\": [1]}]}}",
+         "s.json:2:27: \"size\" must be [x, y]"},
+        {R"({"a": {"shapes": [{"type": "polygon", "points": [[0,0],[1,0]]}]}})",
+         "a polygon needs at least 3 points"},
         {R"({"a": {"shapes": [{"type": "box", "fill": "#12"}]}})", "\"fill\" must be"},
         {R"({"a": {"shapes": [{"type": "box", "colour": "#123456"}]}})", "unknown shape field \"colour\""},
         {R"({"a": {"shapes": []}})", "needs a non-empty \"shapes\""},
@@ -298,7 +302,8 @@ TEST(SpriteLibraryTest, BrokenDefinitionsNameFileLineAndWhat) {
 TEST(SpriteLibraryTest, ANameDefinedInTwoFilesIsAnErrorAndTheSecondFileAddsNothing) {
     SpriteLibrary lib;
     EXPECT_EQ(lib.addJson(R"({"a": {"shapes": [{"type": "circle"}]}})", "one.json"), "");
-    std::string err = lib.addJson(R"({"b": {"shapes": [{"type": "box"}]}, "a": {"shapes": [{"type": "box"}]}})", "two.json");
+    std::string err = lib.addJson(
+        R"({"b": {"shapes": [{"type": "box"}]}, "a": {"shapes": [{"type": "box"}]}})", "two.json");
     EXPECT_NE(err.find("two.json:1:"), std::string::npos) << err;
     EXPECT_NE(err.find("\"a\" is defined twice"), std::string::npos) << err;
     EXPECT_FALSE(lib.has("b"));
@@ -324,7 +329,7 @@ namespace wl {
 namespace {
 
 class ParticleTest : public ::testing::Test {
-protected:
+  protected:
     // Fields set before the effect comes to life, as the content loader does.
     ParticleEffect* make(const char* preset, const std::function<void(ParticleEffect&)>& set = {}) {
         SceneObject* o = ts.scene->createDetached("Fx");

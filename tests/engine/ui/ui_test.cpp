@@ -13,12 +13,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/sdl_input.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/virtual_button.h"
-#include "engine/ui/sdl_input.h"
 #include "support/test_scene.h"
 
 namespace wl {
@@ -27,7 +27,7 @@ namespace {
 // Records the operations called on it by name, as a scene's script would be.
 class Recorder : public Component {
     WL_COMPONENT(Recorder)
-public:
+  public:
     std::string log;
     std::vector<float> values;
     void A() { log += "A"; }
@@ -41,7 +41,7 @@ public:
 };
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ts.services.types.add<Recorder>();
         SceneObject* cam = ts.object("Camera");
@@ -134,10 +134,12 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotAndTheWindowScale) {
 TEST_F(UiTest, TextInAllThreeScriptsHasEveryGlyphAndDraws) {
     FontSet fonts;
     ASSERT_TRUE(fonts.ok()) << "no font with Chinese found";
-    const char* texts[] = {"12 (3 个零件)", "81 (2 秒.)", "观看视频获得奖励", "Счёт: 1 115", "Score: 1 115", "游戏结束"};
+    const char* texts[] = {"12 (3 个零件)", "81 (2 秒.)",   "观看视频获得奖励",
+                           "Счёт: 1 115",   "Score: 1 115", "游戏结束"};
     for (const char* t : texts) {
         auto missing = fonts.missingGlyphs(t);
-        EXPECT_TRUE(missing.empty()) << t << " lacks U+" << std::hex << (missing.empty() ? 0 : uint32_t(missing[0]));
+        EXPECT_TRUE(missing.empty()) << t << " lacks U+" << std::hex
+                                     << (missing.empty() ? 0 : uint32_t(missing[0]));
     }
     // A character no font of ours has shows up as missing, so the check can fail.
     EXPECT_FALSE(fonts.missingGlyphs("\xF0\x9F\x82\xA1").empty());
@@ -189,7 +191,10 @@ TEST_F(UiTest, ClickActionsCanBeReplacedAndRunInOrder) {
     EXPECT_EQ(rec->log, "CA");
     // An action that rewires the very list it runs from still runs the list as it was.
     btn->onClick.clear();
-    btn->onClick.add([&] { btn->onClick.clear(); btn->onClick.add(rec, "C"); });
+    btn->onClick.add([&] {
+        btn->onClick.clear();
+        btn->onClick.add(rec, "C");
+    });
     btn->onClick.add(rec, "B");
     rec->log.clear();
     btn->click();
@@ -296,7 +301,7 @@ TEST_F(UiTest, ImageFillAmountShowsPartFromTheLeft) {
 
 // Synthetic SDL events through the platform input into the virtual buttons.
 class VirtualButtonTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         jump = control("Gas", {150, 0}, {50, 50});
@@ -415,7 +420,7 @@ TEST_F(VirtualButtonTest, KeysMapToTheSameNamesAndTheAxis) {
         const char* name;
         float axis;
     } cases[] = {
-        {SDLK_RIGHT, "Jump", 1}, {SDLK_d, "Jump", 1},  {SDLK_LEFT, "Brake", -1},
+        {SDLK_RIGHT, "Jump", 1}, {SDLK_d, "Jump", 1},     {SDLK_LEFT, "Brake", -1},
         {SDLK_a, "Brake", -1},   {SDLK_SPACE, "Boom", 0}, {SDLK_t, "Turn", 0},
     };
     for (auto& c : cases) {
