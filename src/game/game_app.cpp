@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/audio/clip_library.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/sprite_library.h"
 #include "game/game_types.h"
 
@@ -38,6 +39,8 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
     std::string err = loadSpriteLibrary(services_);
     if (!err.empty()) services_.log.error(err);
     loadClipLibrary(services_);
+    err = loadPhysicsMaterialNames(services_);
+    if (!err.empty()) services_.log.error(err);
     scenes_ = std::make_unique<SceneManager>(services_);
     content_ = std::make_unique<ContentLoader>(services_, options_.dataDir);
     scenes_->setLoader([this](Scene& scene, int index) -> std::string {

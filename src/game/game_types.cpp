@@ -6,6 +6,7 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
 #include "menus/menu_types.h"
+#include "presentation/presentation_types.h"
 #include "ragdoll/ragdoll_types.h"
 #include "run/run_types.h"
 #include "vehicles/vehicle_types.h"
@@ -19,6 +20,7 @@ void registerGameTypes(TypeRegistry& r) {
     registerAudioTypes(r);
     registerRunTypes(r);
     registerMenuTypes(r);
+    registerPresentationTypes(r);
     registerRagdollTypes(r);
     registerVehicleTypes(r);
 }

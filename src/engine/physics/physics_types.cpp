@@ -1,6 +1,11 @@
 #include "engine/physics/physics_types.h"
 
+#include <filesystem>
+#include <memory>
+
 #include "engine/core/reflect.h"
+#include "engine/core/services.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/circle_collider.h"
@@ -27,6 +32,17 @@ void registerPhysicsTypes(TypeRegistry& r) {
     r.add<WheelJoint>();
     r.add<SliderJoint>();
     r.add<PushField>();
+}
+
+std::string loadPhysicsMaterialNames(Services& services) {
+    std::string path = services.dataDir + "/physics.json";
+    std::error_code ec;
+    if (services.dataDir.empty() || !std::filesystem::exists(path, ec)) return {};
+    auto r = loadPhysicsSettings(path);
+    if (!r) return "physics settings: " + r.error;
+    auto settings = std::make_shared<PhysicsSettings>(std::move(*r.settings));
+    services.assets.material = [settings](std::string_view name) { return settings->material(name) != nullptr; };
+    return {};
 }
 
 }  // namespace wl
