@@ -126,8 +126,32 @@ void drawSpriteIn(Painter& p, const SpriteDef& def, const UiBox& box, bool keepA
         oy -= (box.height() - bh * s) * 0.5f;
         sx = sy = s;
     }
-    Affine2 m{sx, 0, 0, -sy, ox - def.boundsMin.x * sx, oy + def.boundsMin.y * sy};
-    p.sprite(def, m, tint);
+    if (std::fabs(sx - sy) <= 0.01f * std::max(sx, sy)) {
+        Affine2 m{sx, 0, 0, -sy, ox - def.boundsMin.x * sx, oy + def.boundsMin.y * sy};
+        p.sprite(def, m, tint);
+        return;
+    }
+    // Stretched unevenly (a wide button from a small rounded box): sizes and places stretch, but
+    // corner radii, circles and outline widths keep the smaller scale, so corners stay round and
+    // outlines even, as a sliced image would.
+    float k = std::min(sx, sy);
+    // The outline's margin keeps the even scale too: the shapes inside it stretch to fill the rest.
+    float m = 0;
+    for (auto& sh : def.shapes) m = std::max(m, sh.outlineWidth);
+    if (bw <= 2 * m || bh <= 2 * m) m = 0;
+    sx = (box.width() - 2 * m * k) / (bw - 2 * m);
+    sy = (box.height() - 2 * m * k) / (bh - 2 * m);
+    Vec2 inner{def.boundsMin.x + m, def.boundsMin.y + m};
+    SpriteDef d;
+    d.shapes = def.shapes;
+    for (auto& sh : d.shapes) {
+        sh.center = {(sh.center.x - inner.x) * sx + m * k, (sh.center.y - inner.y) * sy + m * k};
+        sh.size = {sh.size.x * sx, sh.size.y * sy};
+        sh.radius *= k;
+        sh.outlineWidth *= k;
+        for (auto& q : sh.points) q = {q.x * sx, q.y * sy};
+    }
+    p.sprite(d, Affine2{1, 0, 0, -1, ox, oy}, tint);
 }
 
 void capsule(Painter& p, float x0, float y0, float x1, float y1, Color c) {

@@ -299,6 +299,29 @@ TEST_F(UiTest, ImageFillAmountShowsPartFromTheLeft) {
     EXPECT_FALSE(red(150, 50));
 }
 
+TEST_F(UiTest, StretchedImageKeepsItsOutlineEvenAndCornersRound) {
+    auto lib = std::make_shared<SpriteLibrary>();
+    ASSERT_EQ(lib->addJson(R"({"frame": {"shapes": [{"type": "roundedBox", "size": [1, 1], "radius": 0.3,
+        "fill": "#ff0000", "outline": "#0000ff", "outlineWidth": 0.1}]}})",
+                           "t.json"),
+              "");
+    installSpriteLibrary(ts.services, lib);
+    control("Wide", {0, 25}, {200, 50})->add<Image>()->sprite = SpriteRef{"frame"};
+    SurfacePtr s = renderToSurface(*ts.scene, 200, 100);
+    ASSERT_TRUE(s);
+    auto at = [&](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+        return r == 255 ? 'R' : b == 255 ? 'B' : (r == 0 && g == 0 && b == 0) ? '.' : '?';
+    };
+    // 1.2 units high in 50 pixels: the outline is 4 pixels all round, not stretched sideways.
+    EXPECT_EQ(at(2, 50), 'B');
+    EXPECT_EQ(at(8, 50), 'R');
+    EXPECT_EQ(at(100, 27), 'B');
+    EXPECT_EQ(at(100, 33), 'R');
+    EXPECT_EQ(at(0, 25), '.');  // the corner is cut round
+}
+
 // Synthetic SDL events through the platform input into the virtual buttons.
 class VirtualButtonTest : public UiTest {
   protected:
