@@ -139,6 +139,15 @@ int runWindow(const CommandLine& cl) {
 #ifdef WL_HAVE_WINDOW
     GameApp app(optionsFrom(cl, false));
     int scene = firstScene(cl, app);
+    std::unique_ptr<ReplayRecorder> rec;
+    if (!cl.recordFile.empty()) {
+        std::string e;
+        rec = std::make_unique<ReplayRecorder>(cl.recordFile, cl.seed, scene, *app.services().prefs, e);
+        if (!rec->ok()) {
+            std::fprintf(stderr, "wreckline: %s\n", e.c_str());
+            return 1;
+        }
+    }
     std::string err = app.start(scene);
     if (!err.empty()) {
         std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", scene, err.c_str());
@@ -147,7 +156,17 @@ int runWindow(const CommandLine& cl) {
     WindowOptions w;
     w.width = cl.width;
     w.height = cl.height;
-    return runWindowed(app, w);
+    uint64_t frames = 0;
+    double seconds = 0;
+    w.beforeFrame = [&](float dt, const Input& in) {
+        if (rec) rec->frame(dt, in);
+        ++frames;
+        seconds += dt;
+    };
+    int code = runWindowed(app, w);
+    rec.reset();  // the recording ends with the window
+    if (code == 0 && cl.reportJson) std::printf("%s\n", runReportJson(app, frames, seconds).c_str());
+    return code;
 #else
     (void)cl;
     std::fprintf(stderr, "wreckline: this build has no window; use --headless\n");

@@ -53,9 +53,9 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
         if (!err.empty()) std::fprintf(stderr, "wreckline: %s\n", err.c_str());
     }
     if (!clipLibrary(services)) loadClipLibrary(services);
-    std::unique_ptr<AudioSystem> audio = AudioSystem::create(true);
-    if (!audio->hasDevice())
-        std::fprintf(stderr, "wreckline: %s; playing without sound\n", audio->deviceError().c_str());
+    AudioSystem& audio = app.audio();
+    if (!audio.hasDevice())
+        std::fprintf(stderr, "wreckline: %s; playing without sound\n", audio.deviceError().c_str());
 
     int code = 0;
     {
@@ -105,8 +105,8 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
             last = now;
             // A dragged window or a debugger stop is not game time.
             dt = std::clamp(dt, 0.0, 0.25);
+            if (opt.beforeFrame) opt.beforeFrame(float(dt), in);
             app.frame(float(dt));
-            audio->update(app.scenes());
             if (app.quit()) break;
 
             renderer.draw(app.scenes(), pw, ph);
@@ -128,7 +128,6 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
             code = 1;
         }
     }
-    audio.reset();
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -39,6 +39,7 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
     std::string err = loadSpriteLibrary(services_);
     if (!err.empty()) services_.log.error(err);
     loadClipLibrary(services_);
+    audio_ = AudioSystem::create(!options_.headless);
     err = loadPhysicsMaterialNames(services_);
     if (!err.empty()) services_.log.error(err);
     scenes_ = std::make_unique<SceneManager>(services_);
@@ -51,6 +52,7 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
 }
 
 GameApp::~GameApp() {
+    audio_.reset();
     // Scenes hold components that the content loader's templates describe: scenes go first.
     scenes_.reset();
     content_.reset();
@@ -58,6 +60,9 @@ GameApp::~GameApp() {
 
 std::string GameApp::start(int sceneIndex) { return scenes_->loadNow(sceneIndex); }
 
-void GameApp::frame(float dt) { scenes_->tick(dt); }
+void GameApp::frame(float dt) {
+    scenes_->tick(dt);
+    audio_->update(*scenes_);
+}
 
 }  // namespace wl

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/content_loader.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
 
@@ -33,6 +34,8 @@ public:
     Services& services() { return services_; }
     SceneManager& scenes() { return *scenes_; }
     ContentLoader& content() { return *content_; }
+    // The mixer: a sound device in a window, the same mixer on frame time headless.
+    AudioSystem& audio() { return *audio_; }
     Scene* scene() { return scenes_->active(); }
     const GameOptions& options() const { return options_; }
 
@@ -43,6 +46,7 @@ private:
     Services services_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<ContentLoader> content_;
+    std::unique_ptr<AudioSystem> audio_;
 };
 
 }  // namespace wl
