@@ -1,0 +1,44 @@
+// Drawing one frame of the level scene at 1280x720 through the software renderer on a surface: the
+// rider alone, and with 100 extra figures after they have landed (with their blood and dust).
+#include <benchmark/benchmark.h>
+
+#include "bench/crowd.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+
+namespace {
+
+void Frame(benchmark::State& state) {
+    const int n = int(state.range(0));
+    bench::Crowd c = bench::makeCrowd(n, false, 0.02f);
+    if (!c.error.empty()) {
+        state.SkipWithError(c.error.c_str());
+        return;
+    }
+    // Let the crowd land and bleed, and keep the camera on it.
+    for (int f = 0; f < 90; ++f) c.app->frame(1.0f / 60);
+    wl::Scene& scene = *c.app->scene();
+    if (n > 0)
+        if (auto* cam = wl::mainCamera(scene)) {
+            wl::Vec3 p = c.figures[c.figures.size() / 2]->position();
+            cam->object().setPosition({p.x, p.y, cam->object().position().z});
+        }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        wl::Renderer renderer(sdl);
+        for (auto _ : state) {
+            renderer.draw(c.app->scenes(), 1280, 720);
+            benchmark::DoNotOptimize(surface->pixels);
+        }
+        state.counters["sprites"] = renderer.stats().sprites;
+        state.counters["particles"] = renderer.stats().particles;
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+BENCHMARK(Frame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
