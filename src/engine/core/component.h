@@ -72,6 +72,8 @@ public:
 
 protected:
     void wantHooks(unsigned h) { hooks_ |= h; }
+    // Components that never use a hook say so, and the scene's per-step and per-frame loops skip them.
+    void dropHooks(unsigned h) { hooks_ &= ~h; }
 
 private:
     friend class Scene;

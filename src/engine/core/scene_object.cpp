@@ -126,7 +126,8 @@ void SceneObject::setRotation(float deg) {
 }
 
 void SceneObject::setWorldPoseFromPhysics(Vec2 pos, float deg) {
-    Vec3 world{pos.x, pos.y, position().z};
+    // Depth from the parent, so that the object's own (stale) world pose is not worked out only to be replaced.
+    Vec3 world{pos.x, pos.y, parent_ ? parent_->position().z + localPos_.z : localPos_.z};
     worldToLocal(parent_, world, deg, localPos_, localRot_);
     markTransformDirty(false);
 }

@@ -155,7 +155,7 @@ bool FieldCodec<ShapePaths>::read(ShapePaths& f, const JsonValue& v, BindContext
     return true;
 }
 
-Collider::Collider() = default;
+Collider::Collider() { dropHooks(kFrame | kPhysicsStep); }
 Collider::~Collider() = default;
 
 int Collider::layer() const { return object().layer(); }

@@ -92,7 +92,7 @@ bool FieldCodec<TranslationLimits>::read(TranslationLimits& f, const JsonValue& 
     return true;
 }
 
-Joint::Joint() = default;
+Joint::Joint() { dropHooks(kFrame | kPhysicsStep); }
 Joint::~Joint() = default;
 
 RigidBody* Joint::attachedBody() const {

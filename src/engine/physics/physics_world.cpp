@@ -580,37 +580,34 @@ bool PhysicsWorld::isIgnoring(const Collider* a, const Collider* b) const {
     return impl_->ignored.count(pairKey(a->id_, b->id_)) > 0;
 }
 
-// Teleports what code moved, applies the step's forces and move targets, and takes out bodies
-// whose numbers have gone bad before Box2D sees them.
-void PhysicsWorld::syncMovedObjects() {
-    for (RigidBody* b : bodies_) {
-        if (!b->body_ || b->takenOut_) continue;
-        SceneObject& o = b->object();
-        if (o.codeMoves() != b->seenMoves_) {
-            b->seenMoves_ = o.codeMoves();
-            Vec3 p = o.position();
-            float r = o.rotation();
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r)) {
-                b->takeOut("its object was moved to a position that is not a finite number");
-                continue;
-            }
-            b->body_->SetTransform(b2Vec2(p.x, p.y), r * kDeg2Rad);
-            b->body_->SetAwake(true);
-            b->lastX_ = p.x;
-            b->lastY_ = p.y;
-            b->lastAngle_ = r * kDeg2Rad;
-            int depth = 0;
-            for (SceneObject* q = o.parent(); q; q = q->parent()) ++depth;
-            if (depth != b->depth_) {
-                b->depth_ = depth;
-                bodiesSorted_ = false;
-            }
-            b->ancestor_ = nullptr;
-            for (SceneObject* q = o.parent(); q && !b->ancestor_; q = q->parent())
-                if (auto* rb = q->get<RigidBody>(); rb && rb->body_ && !rb->gone_) b->ancestor_ = rb;
-            if (b->constraint_) b->rebuildConstraint();
-        }
+// A body whose object code moved (or whose ancestor it moved) jumps to the object's pose.
+void PhysicsWorld::syncMoved(RigidBody* b) {
+    SceneObject& o = b->object();
+    b->seenMoves_ = o.codeMoves();
+    Vec3 p = o.position();
+    float r = o.rotation();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r)) {
+        b->takeOut("its object was moved to a position that is not a finite number");
+        return;
     }
+    b->body_->SetTransform(b2Vec2(p.x, p.y), r * kDeg2Rad);
+    b->body_->SetAwake(true);
+    b->lastX_ = p.x;
+    b->lastY_ = p.y;
+    b->lastAngle_ = r * kDeg2Rad;
+    int depth = 0;
+    for (SceneObject* q = o.parent(); q; q = q->parent()) ++depth;
+    if (depth != b->depth_) {
+        b->depth_ = depth;
+        bodiesSorted_ = false;
+    }
+    b->ancestor_ = nullptr;
+    for (SceneObject* q = o.parent(); q && !b->ancestor_; q = q->parent())
+        if (auto* rb = q->get<RigidBody>(); rb && rb->body_ && !rb->gone_) b->ancestor_ = rb;
+    if (b->constraint_) b->rebuildConstraint();
+}
+
+void PhysicsWorld::syncMovedStatics() {
     for (Collider* c : staticColliders_) {
         if (!c->ownStatic_) continue;
         SceneObject& o = c->object();
@@ -626,22 +623,102 @@ void PhysicsWorld::syncMovedObjects() {
     }
 }
 
-void PhysicsWorld::writePoses() {
-    for (RigidBody* b : bodies_) {
-        b->wrote_ = false;
-        if (!b->body_ || b->takenOut_ || !b->body_->IsEnabled() || b->type_ == BodyType::Static) continue;
-        const b2Transform& xf = b->body_->GetTransform();
-        const float angle = b->body_->GetAngle();
-        bool parentMoved = b->ancestor_ && b->ancestor_->wrote_;
-        if (!parentMoved && b->poseWritten_ && xf.p.x == b->lastX_ && xf.p.y == b->lastY_ && angle == b->lastAngle_)
-            continue;
-        b->object().setWorldPoseFromPhysics(Vec2{xf.p.x, xf.p.y}, angle * kRad2Deg);
-        b->lastX_ = xf.p.x;
-        b->lastY_ = xf.p.y;
-        b->lastAngle_ = angle;
-        b->poseWritten_ = true;
-        b->wrote_ = true;
+// Forces and move targets for this step; bodies whose numbers have gone bad are taken out before
+// Box2D sees them.
+void PhysicsWorld::prepare(RigidBody* b, float dt) {
+    b2Body* body = b->body_;
+    const float inv = 1.0f / dt;
+    if (b->hasForce_) {
+        b->hasForce_ = false;
+        if (!finite(b->force_) || !std::isfinite(b->torque_) || std::fabs(b->force_.x) > 1e30f ||
+            std::fabs(b->force_.y) > 1e30f || std::fabs(b->torque_) > 1e30f) {
+            b->force_ = {};
+            b->torque_ = 0;
+            b->takeOut("a force on it is not a finite number");
+            return;
+        }
+        if (b->type_ == BodyType::Dynamic) {
+            body->ApplyForceToCenter(b2Vec2(b->force_.x, b->force_.y), true);
+            if (b->torque_ != 0) body->ApplyTorque(b->torque_, true);
+        }
+        b->force_ = {};
+        b->torque_ = 0;
     }
+    if (b->hasMoveTarget_ || b->hasRotTarget_) {
+        b2Vec2 v = body->GetLinearVelocity();
+        b->savedVelocity_ = {v.x, v.y};
+        b->savedAngular_ = body->GetAngularVelocity();
+        b2Vec2 pos = body->GetPosition();
+        float ang = body->GetAngle();
+        Vec2 nv{v.x, v.y};
+        float nw = b->savedAngular_;
+        bool teleport = false;
+        Vec2 tp{pos.x, pos.y};
+        float ta = ang;
+        if (b->hasMoveTarget_) {
+            Vec2 d{b->moveTarget_.x - pos.x, b->moveTarget_.y - pos.y};
+            // Box2D caps a step's travel; a longer move is a teleport.
+            if (d.sqrLength() > 1.9f * 1.9f) {
+                teleport = true;
+                tp = b->moveTarget_;
+            } else {
+                nv = d * inv;
+                if (b->type_ == BodyType::Dynamic) {
+                    // Box2D adds gravity and then damps before it moves the body: allow for both.
+                    nv = nv * (1 + dt * body->GetLinearDamping()) - settings_.gravity * (dt * body->GetGravityScale());
+                }
+            }
+        }
+        if (b->hasRotTarget_) {
+            float d = b->rotTarget_ * kDeg2Rad - ang;
+            if (std::fabs(d) > 0.45f * b2_pi) {
+                teleport = true;
+                ta = b->rotTarget_ * kDeg2Rad;
+            } else {
+                nw = d * inv;
+                if (b->type_ == BodyType::Dynamic) nw *= 1 + dt * body->GetAngularDamping();
+            }
+        }
+        if (teleport) body->SetTransform(b2Vec2(tp.x, tp.y), ta);
+        body->SetLinearVelocity(b2Vec2(nv.x, nv.y));
+        body->SetAngularVelocity(nw);
+        body->SetAwake(true);
+        b->savedVelocity_ = b->savedVelocity_ - Vec2{nv.x, nv.y};  // what to add back after the step
+        b->savedAngular_ = b->savedAngular_ - nw;
+    }
+    b2Vec2 v = body->GetLinearVelocity();
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(body->GetAngularVelocity()))
+        b->takeOut("its velocity is not a finite number");
+}
+
+// After the step: finish move targets, check the numbers, write the pose to the object (bodies are
+// in parent-first order, so a child is placed against its parent's new pose).
+void PhysicsWorld::finish(RigidBody* b) {
+    b->wrote_ = false;
+    b2Body* body = b->body_;
+    if (!body || b->takenOut_ || !body->IsEnabled() || b->type_ == BodyType::Static) return;
+    if (b->hasMoveTarget_ || b->hasRotTarget_) {
+        b2Vec2 v = body->GetLinearVelocity();
+        body->SetLinearVelocity(b2Vec2(v.x + b->savedVelocity_.x, v.y + b->savedVelocity_.y));
+        body->SetAngularVelocity(body->GetAngularVelocity() + b->savedAngular_);
+        b->hasMoveTarget_ = b->hasRotTarget_ = false;
+    }
+    const b2Transform& xf = body->GetTransform();
+    const float angle = body->GetAngle();
+    const bool parentMoved = b->ancestor_ && b->ancestor_->wrote_;
+    if (!parentMoved && b->poseWritten_ && xf.p.x == b->lastX_ && xf.p.y == b->lastY_ && angle == b->lastAngle_) return;
+    b2Vec2 v = body->GetLinearVelocity();
+    if (!std::isfinite(xf.p.x) || !std::isfinite(xf.p.y) || !std::isfinite(angle) || !std::isfinite(v.x) ||
+        !std::isfinite(v.y) || !std::isfinite(body->GetAngularVelocity())) {
+        b->takeOut("its position or velocity stopped being a finite number");
+        return;
+    }
+    b->object().setWorldPoseFromPhysics(Vec2{xf.p.x, xf.p.y}, angle * kRad2Deg);
+    b->lastX_ = xf.p.x;
+    b->lastY_ = xf.p.y;
+    b->lastAngle_ = angle;
+    b->poseWritten_ = true;
+    b->wrote_ = true;
 }
 
 void PhysicsWorld::physicsStep(float dt) {
@@ -654,93 +731,17 @@ void PhysicsWorld::physicsStep(float dt) {
         });
         bodiesSorted_ = true;
     }
-    syncMovedObjects();
-    const float inv = 1.0f / dt;
+    syncMovedStatics();
     for (RigidBody* b : bodies_) {
-        b2Body* body = b->body_;
-        if (!body || b->takenOut_ || !body->IsEnabled()) continue;
-        if (b->hasForce_) {
-            b->hasForce_ = false;
-            if (!finite(b->force_) || !std::isfinite(b->torque_) || std::fabs(b->force_.x) > 1e30f ||
-                std::fabs(b->force_.y) > 1e30f || std::fabs(b->torque_) > 1e30f) {
-                b->force_ = {};
-                b->torque_ = 0;
-                b->takeOut("a force on it is not a finite number");
-                continue;
-            }
-            if (b->type_ == BodyType::Dynamic) {
-                body->ApplyForceToCenter(b2Vec2(b->force_.x, b->force_.y), true);
-                if (b->torque_ != 0) body->ApplyTorque(b->torque_, true);
-            }
-            b->force_ = {};
-            b->torque_ = 0;
+        if (!b->body_ || b->takenOut_) continue;
+        if (b->object().codeMoves() != b->seenMoves_) {
+            syncMoved(b);
+            if (b->takenOut_) continue;
         }
-        if (b->hasMoveTarget_ || b->hasRotTarget_) {
-            b2Vec2 v = body->GetLinearVelocity();
-            b->savedVelocity_ = {v.x, v.y};
-            b->savedAngular_ = body->GetAngularVelocity();
-            b2Vec2 pos = body->GetPosition();
-            float ang = body->GetAngle();
-            Vec2 nv{v.x, v.y};
-            float nw = b->savedAngular_;
-            bool teleport = false;
-            Vec2 tp{pos.x, pos.y};
-            float ta = ang;
-            if (b->hasMoveTarget_) {
-                Vec2 d{b->moveTarget_.x - pos.x, b->moveTarget_.y - pos.y};
-                // Box2D caps a step's travel; a longer move is a teleport.
-                if (d.sqrLength() > 1.9f * 1.9f) {
-                    teleport = true;
-                    tp = b->moveTarget_;
-                } else {
-                    nv = d * inv;
-                    if (b->type_ == BodyType::Dynamic) {
-                        // Box2D adds gravity and then damps before it moves the body: allow for both.
-                        const float h = dt;
-                        nv = nv * (1 + h * body->GetLinearDamping()) -
-                             settings_.gravity * (h * body->GetGravityScale());
-                    }
-                }
-            }
-            if (b->hasRotTarget_) {
-                float d = b->rotTarget_ * kDeg2Rad - ang;
-                if (std::fabs(d) > 0.45f * b2_pi) {
-                    teleport = true;
-                    ta = b->rotTarget_ * kDeg2Rad;
-                } else {
-                    nw = d * inv;
-                    if (b->type_ == BodyType::Dynamic) nw *= 1 + dt * body->GetAngularDamping();
-                }
-            }
-            if (teleport) body->SetTransform(b2Vec2(tp.x, tp.y), ta);
-            body->SetLinearVelocity(b2Vec2(nv.x, nv.y));
-            body->SetAngularVelocity(nw);
-            body->SetAwake(true);
-            b->savedVelocity_ = b->savedVelocity_ - Vec2{nv.x, nv.y};  // what to add back after the step
-            b->savedAngular_ = b->savedAngular_ - nw;
-        }
-        b2Vec2 v = body->GetLinearVelocity();
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(body->GetAngularVelocity()))
-            b->takeOut("its velocity is not a finite number");
+        if (b->body_->IsEnabled()) prepare(b, dt);
     }
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
-    for (RigidBody* b : bodies_) {
-        b2Body* body = b->body_;
-        if (!body || b->takenOut_) continue;
-        if (b->hasMoveTarget_ || b->hasRotTarget_) {
-            b2Vec2 v = body->GetLinearVelocity();
-            body->SetLinearVelocity(b2Vec2(v.x + b->savedVelocity_.x, v.y + b->savedVelocity_.y));
-            body->SetAngularVelocity(body->GetAngularVelocity() + b->savedAngular_);
-            b->hasMoveTarget_ = b->hasRotTarget_ = false;
-        }
-        if (!body->IsAwake() || !body->IsEnabled()) continue;
-        const b2Transform& xf = body->GetTransform();
-        b2Vec2 v = body->GetLinearVelocity();
-        if (!std::isfinite(xf.p.x) || !std::isfinite(xf.p.y) || !std::isfinite(body->GetAngle()) ||
-            !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(body->GetAngularVelocity()))
-            b->takeOut("its position or velocity stopped being a finite number");
-    }
-    writePoses();
+    for (RigidBody* b : bodies_) finish(b);
     impl_->dispatch();
     if (!impl_->lostFixtures.empty()) {
         std::vector<Collider*> lost;

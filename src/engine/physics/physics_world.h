@@ -82,9 +82,10 @@ private:
     void removeJoint(Joint* j);
     void retryPendingJoints();
     void reattachUnder(SceneObject& o);
-    void syncMovedObjects();
-    void writePoses();
-    void dispatch();
+    void syncMoved(RigidBody* b);
+    void syncMovedStatics();
+    void prepare(RigidBody* b, float dt);
+    void finish(RigidBody* b);
 
     Scene& scene_;
     PhysicsSettings settings_;

@@ -7,7 +7,7 @@
 
 namespace wl {
 
-PushField::PushField() = default;
+PushField::PushField() { dropHooks(kFrame); }
 
 void PushField::describe(Describer<PushField>& d) {
     d.field("forceMagnitude", &PushField::forceMagnitude)

@@ -36,7 +36,7 @@ bool FieldCodec<BodyType>::read(BodyType& f, const JsonValue& v, BindContext& ct
     return false;
 }
 
-RigidBody::RigidBody() = default;
+RigidBody::RigidBody() { dropHooks(kFrame | kPhysicsStep); }
 RigidBody::~RigidBody() = default;
 
 void RigidBody::describe(Describer<RigidBody>& d) {
