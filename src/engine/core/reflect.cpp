@@ -62,6 +62,27 @@ bool checkRefSyntax(const JsonValue& v, BindContext& ctx) {
 
 std::string bindComponentRef(SceneObject& o, std::string_view type, const char* wanted,
                              const std::function<bool(Component*)>& take) {
+    // "Type[n]": the n-th component of that type on the object, counted from 0 (a chassis with two
+    // wheel joints).
+    size_t index = 0;
+    if (size_t open = type.find('['); open != std::string_view::npos && !type.empty() && type.back() == ']') {
+        std::string_view digits = type.substr(open + 1, type.size() - open - 2);
+        if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return "\"" + std::string(type) + "\": the index in [ ] must be a whole number";
+        index = size_t(std::stoi(std::string(digits)));
+        type = type.substr(0, open);
+        if (type.empty()) return "an index [n] needs a component type before it";
+        size_t seen = 0;
+        for (auto& c : o.components()) {
+            if (type != c->typeName()) continue;
+            if (seen++ == index) {
+                if (take(c.get())) return {};
+                break;
+            }
+        }
+        return "object \"" + o.path() + "\" has no " + std::string(type) + " number " + std::to_string(index) +
+               " (counted from 0) of the kind this field holds";
+    }
     for (auto& c : o.components()) {
         if (!type.empty() && type != c->typeName()) continue;
         if (take(c.get())) return {};

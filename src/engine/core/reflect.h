@@ -193,6 +193,8 @@ struct FieldCodec<Ref<SceneObject>> {
     }
 };
 
+// Takes the first component of the object (of `type` when given) that `take` accepts; "Type[n]" takes
+// the n-th component of that type, counted from 0. Returns an error text, empty on success.
 std::string bindComponentRef(SceneObject& o, std::string_view type, const char* wanted,
                              const std::function<bool(Component*)>& take);
 
