@@ -26,7 +26,9 @@ constexpr float kStep = 0.02f;
 constexpr float kLinkW = 0.6f, kLinkH = 0.25f, kLinkMass = 1.0f;
 constexpr float kLimit = 40;  // degrees either way
 
-Vec2 chainStart(int i) { return {float(i % 10) * 8.0f - 40.0f, 4.0f + float(i / 10) * 3.0f}; }
+Vec2 chainStart(int i) {
+    return {float(i % 10) * 8.0f - 40.0f, 4.0f + float(i / 10) * 3.0f};
+}
 
 // A part that hears every contact, as the game's body parts do.
 struct Listener : Component {

@@ -13,8 +13,9 @@ namespace wl {
 void ColliderCreator::onStart() {
     MeshFilter* mesh = object().get<MeshFilter>();
     if (!mesh || mesh->vertices.empty()) {
-        log().write("ColliderCreator on \"" + object().path() + "\": " +
-                    (mesh ? "the mesh has no vertices" : "there is no mesh filter") + "; no collider is built");
+        log().write("ColliderCreator on \"" + object().path() +
+                    "\": " + (mesh ? "the mesh has no vertices" : "there is no mesh filter") +
+                    "; no collider is built");
         return;
     }
     // The outline closes on itself: the first point again at the end.

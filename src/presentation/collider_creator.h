@@ -8,7 +8,7 @@ namespace wl {
 
 class ColliderCreator : public Component {
     WL_COMPONENT(ColliderCreator)
-public:
+  public:
     void onStart() override;
 };
 

@@ -25,7 +25,8 @@ void Terrain::onCreate() {
     auto* fillMesh = fill->add<MeshFilter>();
     fillMesh->vertices = vertices;
     if (!triangulate(outline.data(), int(outline.size()), fillMesh->triangles))
-        log().write("Terrain on \"" + object().path() + "\": the outline crosses itself; its fill is drawn roughly");
+        log().write("Terrain on \"" + object().path() +
+                    "\": the outline crosses itself; its fill is drawn roughly");
     auto* fillLook = fill->add<MeshRenderer>();
     fillLook->color = fillColor;
     fillLook->sortingOrder = sortingOrder;

@@ -13,7 +13,7 @@ namespace wl {
 
 class Terrain : public Component {
     WL_COMPONENT(Terrain)
-public:
+  public:
     std::vector<Vec2> outline;
     Color fillColor{0.35f, 0.27f, 0.2f, 1};
     Color outlineColor{0.2f, 0.55f, 0.2f, 1};

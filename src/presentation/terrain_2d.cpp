@@ -13,7 +13,8 @@ namespace wl {
 void Terrain2D::onStart() {
     _filter = object().getAllInChildren<MeshFilter>(false);
     if (_filter.size() < 2) {
-        log().write("Terrain2D on \"" + object().path() + "\": needs at least two mesh filters (the second is the outline), found " +
+        log().write("Terrain2D on \"" + object().path() +
+                    "\": needs at least two mesh filters (the second is the outline), found " +
                     std::to_string(_filter.size()) + "; the ground stays without a solid surface");
         return;
     }

@@ -14,7 +14,7 @@ class MeshFilter;
 
 class Terrain2D : public Component {
     WL_COMPONENT(Terrain2D)
-public:
+  public:
     MaterialRef _mat;                  // surface of every ground collider built in the scene
     std::vector<MeshFilter*> _filter;  // filled before the first frame
 

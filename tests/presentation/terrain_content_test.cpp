@@ -65,7 +65,8 @@ TEST(TerrainContent, BadPhysicsDataIsReportedWithFileAndLine) {
          "test/level.json:2:34: a shape size must have both sides above zero"},
         {"{\"name\": \"A\", \"components\": [\n {\"type\": \"CircleCollider\", \"radius\": -1}]}",
          "test/level.json:2:39: a radius must be above zero"},
-        {"{\"name\": \"A\", \"components\": [\n {\"type\": \"PolygonCollider\", \"paths\": [[[0,0],[2,2],[2,0],[0,2]]]}]}",
+        {"{\"name\": \"A\", \"components\": [\n {\"type\": \"PolygonCollider\", \"paths\": "
+         "[[[0,0],[2,2],[2,0],[0,2]]]}]}",
          "test/level.json:2:40: path 0: it crosses itself"},
         {"{\"name\": \"A\", \"components\": [\n {\"type\": \"HingeJoint\", \"limits\": [10, -10]}]}",
          "test/level.json:2:35: angle limits: the lower limit"},
@@ -73,7 +74,8 @@ TEST(TerrainContent, BadPhysicsDataIsReportedWithFileAndLine) {
          "test/level.json:2:44: unknown physics material \"Jelly\""},
         {"{\"name\": \"A\", \"components\": [\n {\"type\": \"RigidBody\", \"bodyType\": \"floating\"}]}",
          "test/level.json:2:36: expected a body type"},
-        {"{\"name\": \"A\", \"components\": [\n {\"type\": \"Terrain2D\", \"_mat\": \"Jelly\"}]}", "test/level.json:2:32:"},
+        {"{\"name\": \"A\", \"components\": [\n {\"type\": \"Terrain2D\", \"_mat\": \"Jelly\"}]}",
+         "test/level.json:2:32:"},
     };
     for (auto& c : cases) {
         ContentScene ts;

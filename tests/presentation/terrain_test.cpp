@@ -1,3 +1,5 @@
+#include "presentation/terrain.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "presentation/collider_creator.h"
-#include "presentation/terrain.h"
 #include "presentation/terrain_2d.h"
 #include "support/test_scene.h"
 
@@ -25,7 +26,8 @@ struct TerrainScene : test::TestScene {
     }
 
     // A terrain object as the drawing tool leaves it: fill mesh, outline mesh, then whatever else.
-    SceneObject* terrain(const char* name, std::vector<Vec3> outline, const char* material = "Ground", bool withTerrain2D = true) {
+    SceneObject* terrain(const char* name, std::vector<Vec3> outline, const char* material = "Ground",
+                         bool withTerrain2D = true) {
         SceneObject* t = scene->createDetached(name);
         if (withTerrain2D) t->add<Terrain2D>()->_mat = MaterialRef{material};
         SceneObject* fill = scene->createDetached("Fill");

@@ -6,15 +6,15 @@ namespace wl {
 
 class BoxCollider : public Collider {
     WL_COMPONENT(BoxCollider)
-public:
+  public:
     Vec2 size() const { return size_.v; }
     void setSize(Vec2 s);
     static void describe(Describer<BoxCollider>& d);
 
-protected:
+  protected:
     bool buildShapes(ShapeSink& sink) const override;
 
-private:
+  private:
     ShapeSize size_{{1, 1}};
 };
 

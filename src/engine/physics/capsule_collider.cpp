@@ -50,8 +50,9 @@ bool CapsuleCollider::buildShapes(ShapeSink& sink) const {
     }
     Vec2 axis = vertical ? Vec2{0, 1} : Vec2{1, 0};
     Vec2 side = vertical ? Vec2{1, 0} : Vec2{0, 1};
-    Vec2 pts[4] = {sink.toBody(offset_ - axis * half - side * r), sink.toBody(offset_ + axis * half - side * r),
-                   sink.toBody(offset_ + axis * half + side * r), sink.toBody(offset_ - axis * half + side * r)};
+    Vec2 pts[4] = {
+        sink.toBody(offset_ - axis * half - side * r), sink.toBody(offset_ + axis * half - side * r),
+        sink.toBody(offset_ + axis * half + side * r), sink.toBody(offset_ - axis * half + side * r)};
     bool ok = sink.addConvex(pts, 4);
     ok = sink.addCircle(sink.toBody(offset_ + axis * half), r * radiusScale) && ok;
     ok = sink.addCircle(sink.toBody(offset_ - axis * half), r * radiusScale) && ok;

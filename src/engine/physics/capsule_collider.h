@@ -15,17 +15,17 @@ struct FieldCodec<CapsuleDirection> {
 
 class CapsuleCollider : public Collider {
     WL_COMPONENT(CapsuleCollider)
-public:
+  public:
     Vec2 size() const { return size_.v; }
     void setSize(Vec2 s);
     CapsuleDirection direction() const { return direction_; }
     void setDirection(CapsuleDirection d);
     static void describe(Describer<CapsuleCollider>& d);
 
-protected:
+  protected:
     bool buildShapes(ShapeSink& sink) const override;
 
-private:
+  private:
     ShapeSize size_{{0.5f, 1}};
     CapsuleDirection direction_ = CapsuleDirection::Vertical;
 };

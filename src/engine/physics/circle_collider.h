@@ -6,15 +6,15 @@ namespace wl {
 
 class CircleCollider : public Collider {
     WL_COMPONENT(CircleCollider)
-public:
+  public:
     float radius() const { return radius_.v; }
     void setRadius(float r);
     static void describe(Describer<CircleCollider>& d);
 
-protected:
+  protected:
     bool buildShapes(ShapeSink& sink) const override;
 
-private:
+  private:
     ShapeRadius radius_{0.5f};
 };
 

@@ -15,13 +15,17 @@ namespace wl {
 
 namespace {
 
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
-Collider* colliderOfFixture(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+Collider* colliderOfFixture(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
 
 // Builds fixtures on one body for one collider, refusing anything Box2D would assert on.
 class FixtureSink : public ShapeSink {
-public:
+  public:
     FixtureSink(Collider& c, b2Body* body, SceneObject& bodyObject, bool ground, const PhysicsMaterial& m,
                 std::vector<b2Fixture*>& out)
         : c_(c), body_(body), ground_(ground), out_(out) {
@@ -46,8 +50,11 @@ public:
     bool staticGround() const override { return ground_ && !c_.isTrigger(); }
 
     bool addCircle(Vec2 center, float radius) override {
-        if (!finite(center) || !std::isfinite(radius)) return fail("a circle with a coordinate that is not a finite number"), false;
-        if (radius < kMinSize) return fail("a circle of radius " + std::to_string(radius) + " (it must be at least 0.001)"), false;
+        if (!finite(center) || !std::isfinite(radius))
+            return fail("a circle with a coordinate that is not a finite number"), false;
+        if (radius < kMinSize)
+            return fail("a circle of radius " + std::to_string(radius) + " (it must be at least 0.001)"),
+                   false;
         b2CircleShape s;
         s.m_p.Set(center.x, center.y);
         s.m_radius = radius;
@@ -57,13 +64,16 @@ public:
 
     bool addConvex(const Vec2* pts, int n) override {
         std::vector<Vec2> v(pts, pts + n);
-        if (!polygon::allFinite(v)) return fail("a shape with a coordinate that is not a finite number"), false;
+        if (!polygon::allFinite(v))
+            return fail("a shape with a coordinate that is not a finite number"), false;
         // Box2D merges points closer than half a slop, then needs three or more hull points with area.
         std::vector<Vec2> hull = polygon::convexHull(v, 0.5f * b2_linearSlop);
         if (hull.size() < 3 || polygon::signedArea2(hull) < 2 * kMinArea)
             return fail("a shape with no area (all its points on one line or one spot)"), false;
         if (hull.size() > size_t(b2_maxPolygonVertices))
-            return fail("a convex piece with more than " + std::to_string(b2_maxPolygonVertices) + " corners"), false;
+            return fail("a convex piece with more than " + std::to_string(b2_maxPolygonVertices) +
+                        " corners"),
+                   false;
         b2Vec2 bv[b2_maxPolygonVertices];
         for (size_t i = 0; i < hull.size(); ++i) bv[i].Set(hull[i].x, hull[i].y);
         b2PolygonShape s;
@@ -74,9 +84,11 @@ public:
 
     bool addLoop(const Vec2* pts, int n) override {
         std::vector<Vec2> v(pts, pts + n);
-        if (!polygon::allFinite(v)) return fail("an outline with a coordinate that is not a finite number"), false;
+        if (!polygon::allFinite(v))
+            return fail("an outline with a coordinate that is not a finite number"), false;
         v = polygon::clean(v, 2 * b2_linearSlop);
-        if (const char* fault = polygon::pathFault(v, 2 * kMinArea)) return fail(std::string("an outline: ") + fault), false;
+        if (const char* fault = polygon::pathFault(v, 2 * kMinArea))
+            return fail(std::string("an outline: ") + fault), false;
         // Loops collide on their outer side when counter-clockwise: the ground is inside.
         if (polygon::signedArea2(v) < 0) std::reverse(v.begin(), v.end());
         std::vector<b2Vec2> bv(v.size());
@@ -88,14 +100,14 @@ public:
     }
 
     void fail(std::string_view what) override {
-        c_.log().error("physics: " + std::string(c_.typeName()) + " on \"" + c_.object().path() + "\" refused " +
-                       std::string(what));
+        c_.log().error("physics: " + std::string(c_.typeName()) + " on \"" + c_.object().path() +
+                       "\" refused " + std::string(what));
     }
 
     static constexpr float kMinSize = 0.001f;
     static constexpr float kMinArea = 1e-5f;
 
-private:
+  private:
     void add(const b2Shape& s) {
         def_.shape = &s;
         if (b2Fixture* f = body_->CreateFixture(&def_)) out_.push_back(f);
@@ -148,23 +160,36 @@ bool FieldCodec<ShapePaths>::read(ShapePaths& f, const JsonValue& v, BindContext
     for (size_t i = 0; i < paths.size(); ++i) {
         std::vector<Vec2> p = polygon::clean(paths[i], 1e-6f);
         const JsonValue& at = v.array[i];
-        if (!polygon::allFinite(p)) return ctx.error(at, "path " + std::to_string(i) + " has a point that is not a finite number"), false;
-        if (const char* fault = polygon::pathFault(p, 1e-9f)) return ctx.error(at, "path " + std::to_string(i) + ": " + fault), false;
+        if (!polygon::allFinite(p))
+            return ctx.error(at, "path " + std::to_string(i) + " has a point that is not a finite number"),
+                   false;
+        if (const char* fault = polygon::pathFault(p, 1e-9f))
+            return ctx.error(at, "path " + std::to_string(i) + ": " + fault), false;
     }
     f.v = std::move(paths);
     return true;
 }
 
-Collider::Collider() { dropHooks(kFrame | kPhysicsStep); }
+Collider::Collider() {
+    dropHooks(kFrame | kPhysicsStep);
+}
 Collider::~Collider() = default;
 
-int Collider::layer() const { return object().layer(); }
+int Collider::layer() const {
+    return object().layer();
+}
 
-void Collider::onCreate() { scene().module<PhysicsWorld>().addCollider(this); }
+void Collider::onCreate() {
+    scene().module<PhysicsWorld>().addCollider(this);
+}
 
-void Collider::onEnable() { build(); }
+void Collider::onEnable() {
+    build();
+}
 
-void Collider::onDisable() { destroyShapes(); }
+void Collider::onDisable() {
+    destroyShapes();
+}
 
 void Collider::onRemove() {
     destroyShapes();
@@ -247,7 +272,9 @@ void Collider::rebuild() {
     if (world_ && built_ && isActiveAndEnabled()) build();
 }
 
-void Collider::shapeChanged() { rebuild(); }
+void Collider::shapeChanged() {
+    rebuild();
+}
 
 void Collider::refreshFilter() {
     for (b2Fixture* f : fixtures_) f->Refilter();

@@ -24,7 +24,7 @@ class RigidBody;
 // the add calls are in the body's frame; toBody maps the collider object's local points (offset
 // already applied by the caller) there, scale included.
 class ShapeSink {
-public:
+  public:
     virtual ~ShapeSink() = default;
     virtual Vec2 toBody(Vec2 objectLocal) const = 0;
     virtual Vec2 scale() const = 0;  // the collider object's world scale
@@ -34,7 +34,7 @@ public:
     virtual bool addCircle(Vec2 center, float radius) = 0;
     virtual bool addConvex(const Vec2* points, int count) = 0;  // 3..8 points, convex
     virtual bool addLoop(const Vec2* points, int count) = 0;    // closed, simple, no repeated end
-    virtual void fail(std::string_view what) = 0;                // one log error naming the object
+    virtual void fail(std::string_view what) = 0;               // one log error naming the object
 };
 
 // Shape numbers as fields: checked while a data file is read, so that a bad one is reported with
@@ -65,7 +65,7 @@ struct FieldCodec<ShapePaths> {
 };
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
     int createOrder() const override { return -1; }
@@ -94,7 +94,7 @@ public:
     void onDisable() override;
     void onRemove() override;
 
-protected:
+  protected:
     // Describe the shape through the sink. Returns false when nothing usable was built.
     virtual bool buildShapes(ShapeSink& sink) const = 0;
     // Derived setters call this after changing the shape.
@@ -111,7 +111,7 @@ protected:
     Vec2 offset_;
     MaterialRef material_;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class RigidBody;
     void build();
@@ -120,14 +120,14 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     RigidBody* rigidBody_ = nullptr;
-    b2Body* body_ = nullptr;         // the b2Body holding the fixtures
-    b2Body* ownStatic_ = nullptr;    // a static body of its own (ground)
+    b2Body* body_ = nullptr;       // the b2Body holding the fixtures
+    b2Body* ownStatic_ = nullptr;  // a static body of its own (ground)
     std::vector<b2Fixture*> fixtures_;
     std::vector<uint32_t> ignored_;  // ids of colliders this one ignores
     uint32_t id_ = 0;
-    uint32_t seenMoves_ = 0;         // for static ground moved in code
-    int listenStamp_ = -1;           // component counts when `listens_` was worked out
-    bool listens_ = false;           // an object of it has components that take events
+    uint32_t seenMoves_ = 0;  // for static ground moved in code
+    int listenStamp_ = -1;    // component counts when `listens_` was worked out
+    bool listens_ = false;    // an object of it has components that take events
     bool built_ = false;
 };
 

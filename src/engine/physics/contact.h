@@ -12,14 +12,14 @@ class RigidBody;
 class SceneObject;
 
 struct ContactPoint {
-    Vec2 point;   // world position
-    Vec2 normal;  // unit, pointing from the other collider toward this one
+    Vec2 point;            // world position
+    Vec2 normal;           // unit, pointing from the other collider toward this one
     float separation = 0;  // negative when overlapping
 };
 
 // A small fixed list (a touching pair reports one or two points); no allocation per contact.
 class ContactPoints {
-public:
+  public:
     static constexpr size_t kCapacity = 4;
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -31,7 +31,7 @@ public:
         if (count_ < kCapacity) points_[count_++] = p;
     }
 
-private:
+  private:
     ContactPoint points_[kCapacity];
     size_t count_ = 0;
 };
@@ -39,8 +39,8 @@ private:
 // Valid for the duration of the handler call. Pointers are never null except `body` and
 // `otherBody` (null on the side of static ground).
 struct Contact {
-    Collider* collider = nullptr;        // this side
-    RigidBody* body = nullptr;           // this side's body
+    Collider* collider = nullptr;  // this side
+    RigidBody* body = nullptr;     // this side's body
     Collider* otherCollider = nullptr;
     SceneObject* otherObject = nullptr;  // the other collider's object
     RigidBody* otherBody = nullptr;

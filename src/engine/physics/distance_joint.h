@@ -7,7 +7,7 @@ namespace wl {
 
 class DistanceJoint : public Joint {
     WL_COMPONENT(DistanceJoint)
-public:
+  public:
     float distance() const { return distance_; }
     void setDistance(float d);  // also switches autoConfigureDistance off
     bool autoConfigureDistance() const { return autoDistance_; }
@@ -16,10 +16,10 @@ public:
     void setMaxDistanceOnly(bool on);
     static void describe(Describer<DistanceJoint>& d);
 
-protected:
+  protected:
     b2Joint* createJoint(const Frame& f) override;
 
-private:
+  private:
     float distance_ = 1;
     bool autoDistance_ = true;
     bool maxDistanceOnly_ = false;

@@ -20,7 +20,8 @@ b2Joint* FixedJoint::createJoint(const Frame& f) {
     d.referenceAngle = f.ownAngle - f.otherAngle;
     d.collideConnected = f.collide;
     if (std::isfinite(frequency_) && frequency_ > 0 && std::isfinite(dampingRatio_))
-        b2AngularStiffness(d.stiffness, d.damping, frequency_, std::fmax(0.0f, dampingRatio_), f.other, f.own);
+        b2AngularStiffness(d.stiffness, d.damping, frequency_, std::fmax(0.0f, dampingRatio_), f.other,
+                           f.own);
     return f.world->CreateJoint(&d);
 }
 

@@ -7,17 +7,17 @@ namespace wl {
 
 class FixedJoint : public Joint {
     WL_COMPONENT(FixedJoint)
-public:
+  public:
     float frequency() const { return frequency_; }
     void setFrequency(float hz);
     float dampingRatio() const { return dampingRatio_; }
     void setDampingRatio(float r);
     static void describe(Describer<FixedJoint>& d);
 
-protected:
+  protected:
     b2Joint* createJoint(const Frame& f) override;
 
-private:
+  private:
     float frequency_ = 0;
     float dampingRatio_ = 0;
 };

@@ -8,7 +8,7 @@ namespace wl {
 
 class HingeJoint : public Joint {
     WL_COMPONENT(HingeJoint)
-public:
+  public:
     bool useLimits() const { return useLimits_; }
     void setUseLimits(bool on);
     AngleLimits limits() const { return limits_; }
@@ -26,10 +26,10 @@ public:
 
     static void describe(Describer<HingeJoint>& d);
 
-protected:
+  protected:
     b2Joint* createJoint(const Frame& f) override;
 
-private:
+  private:
     bool useLimits_ = false;
     AngleLimits limits_;
     bool useMotor_ = false;

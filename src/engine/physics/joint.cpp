@@ -14,7 +14,9 @@ namespace wl {
 
 namespace {
 
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 bool readNumber(const JsonValue& v, float& out, BindContext& ctx, const char* what) {
     if (!v.isNumber() || !std::isfinite(v.number)) {
@@ -46,7 +48,9 @@ bool readPair(const JsonValue& v, float& lo, float& hi, BindContext& ctx, const 
 }
 
 // In the frame of a body whose object stands at `pos` turned by `deg`.
-Vec2 toFrame(Vec2 world, Vec2 pos, float deg) { return (world - pos).rotated(-deg); }
+Vec2 toFrame(Vec2 world, Vec2 pos, float deg) {
+    return (world - pos).rotated(-deg);
+}
 
 }  // namespace
 
@@ -73,8 +77,8 @@ bool FieldCodec<AngleLimits>::read(AngleLimits& f, const JsonValue& v, BindConte
     AngleLimits l = f;
     if (!readPair(v, l.lower, l.upper, ctx, "angle limits")) return false;
     if (l.lower > l.upper) {
-        ctx.error(v, "angle limits: the lower limit " + std::to_string(l.lower) + " is above the upper limit " +
-                         std::to_string(l.upper));
+        ctx.error(v, "angle limits: the lower limit " + std::to_string(l.lower) +
+                         " is above the upper limit " + std::to_string(l.upper));
         return false;
     }
     f = l;
@@ -92,7 +96,9 @@ bool FieldCodec<TranslationLimits>::read(TranslationLimits& f, const JsonValue& 
     return true;
 }
 
-Joint::Joint() { dropHooks(kFrame | kPhysicsStep); }
+Joint::Joint() {
+    dropHooks(kFrame | kPhysicsStep);
+}
 Joint::~Joint() = default;
 
 RigidBody* Joint::attachedBody() const {
@@ -102,7 +108,8 @@ RigidBody* Joint::attachedBody() const {
 }
 
 void Joint::fail(std::string_view what) const {
-    log().error("physics: " + std::string(typeName()) + " on \"" + object().path() + "\": " + std::string(what));
+    log().error("physics: " + std::string(typeName()) + " on \"" + object().path() +
+                "\": " + std::string(what));
 }
 
 void Joint::onCreate() {
@@ -110,7 +117,9 @@ void Joint::onCreate() {
     if (connected_) hadConnected_ = true;
 }
 
-void Joint::onEnable() { tryBuild(); }
+void Joint::onEnable() {
+    tryBuild();
+}
 
 void Joint::onDisable() {
     destroyJoint();
@@ -127,7 +136,9 @@ void Joint::destroyJoint() {
     joint_ = nullptr;
 }
 
-void Joint::lostJoint() { joint_ = nullptr; }
+void Joint::lostJoint() {
+    joint_ = nullptr;
+}
 
 bool Joint::tryBuild() {
     if (joint_) return true;
@@ -200,7 +211,9 @@ void Joint::rebuild() {
     tryBuild();
 }
 
-void Joint::settingsChanged() { rebuild(); }
+void Joint::settingsChanged() {
+    rebuild();
+}
 
 void Joint::setConnectedBody(RigidBody* body) {
     connected_ = body;

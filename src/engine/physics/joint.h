@@ -44,7 +44,8 @@ struct TranslationLimits {
 // In data: {"motorSpeed": s, "maxMotorTorque": t}.
 template <>
 struct FieldCodec<JointMotor> {
-    static constexpr const char* kind = "a motor {\"motorSpeed\": degrees per second, \"maxMotorTorque\": torque}";
+    static constexpr const char* kind =
+        "a motor {\"motorSpeed\": degrees per second, \"maxMotorTorque\": torque}";
     static bool read(JointMotor& f, const JsonValue& v, BindContext& ctx);
 };
 // In data: [lower, upper] or {"lower": a, "upper": b}.
@@ -60,7 +61,7 @@ struct FieldCodec<TranslationLimits> {
 };
 
 class Joint : public Component {
-public:
+  public:
     Joint();
     ~Joint() override;
     int createOrder() const override { return -1; }
@@ -93,16 +94,16 @@ public:
     void onDisable() override;
     void onRemove() override;
 
-protected:
+  protected:
     struct Frame {
         b2World* world = nullptr;
         b2Body* own = nullptr;    // the own object's body
         b2Body* other = nullptr;  // the connected body, or the world's ground body
         Vec2 ownAnchor;           // world positions of the two anchors at creation
         Vec2 otherAnchor;
-        Vec2 ownLocal;            // the anchors in their bodies' frames (world for the world)
+        Vec2 ownLocal;  // the anchors in their bodies' frames (world for the world)
         Vec2 otherLocal;
-        float ownAngle = 0;       // the bodies' angles in radians (0 for the world)
+        float ownAngle = 0;  // the bodies' angles in radians (0 for the world)
         float otherAngle = 0;
         bool collide = false;
         bool toWorld = false;
@@ -124,7 +125,7 @@ protected:
 
     b2Joint* joint_ = nullptr;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class RigidBody;
     bool tryBuild();

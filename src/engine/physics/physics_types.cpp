@@ -5,13 +5,13 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/services.h"
-#include "engine/physics/physics_settings.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/distance_joint.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/hinge_joint.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/physics/polygon_collider.h"
 #include "engine/physics/push_field.h"
 #include "engine/physics/rigid_body.h"
@@ -41,7 +41,9 @@ std::string loadPhysicsMaterialNames(Services& services) {
     auto r = loadPhysicsSettings(path);
     if (!r) return "physics settings: " + r.error;
     auto settings = std::make_shared<PhysicsSettings>(std::move(*r.settings));
-    services.assets.material = [settings](std::string_view name) { return settings->material(name) != nullptr; };
+    services.assets.material = [settings](std::string_view name) {
+        return settings->material(name) != nullptr;
+    };
     return {};
 }
 

@@ -17,18 +17,22 @@ namespace wl {
 
 namespace {
 
-Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+Collider* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
 
 uint64_t pairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (uint64_t(a) << 32) | b;
 }
 
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 // Open addressing from a pair key (never 0: collider ids start at 1) to a slot.
 class PairIndex {
-public:
+  public:
     PairIndex() { rehash(256); }
     int find(uint64_t key) const {
         size_t m = keys_.size() - 1;
@@ -69,7 +73,7 @@ public:
         --count_;
     }
 
-private:
+  private:
     static size_t hash(uint64_t k) {
         k ^= k >> 33;
         k *= 0xff51afd7ed558ccdULL;
@@ -91,7 +95,8 @@ private:
 };
 
 bool isPhysicsPart(const Component* c) {
-    return dynamic_cast<const RigidBody*>(c) || dynamic_cast<const Collider*>(c) || dynamic_cast<const Joint*>(c);
+    return dynamic_cast<const RigidBody*>(c) || dynamic_cast<const Collider*>(c) ||
+           dynamic_cast<const Joint*>(c);
 }
 
 bool objectListens(const SceneObject& o) {
@@ -230,7 +235,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
         Collider* cb = colliderOf(fb);
         if (!ca || !cb) return true;
         if (!w.settings_.layersCollide(ca->object().layer(), cb->object().layer())) return false;
-        if (!ca->ignored_.empty() && !cb->ignored_.empty() && ignored.count(pairKey(ca->id_, cb->id_))) return false;
+        if (!ca->ignored_.empty() && !cb->ignored_.empty() && ignored.count(pairKey(ca->id_, cb->id_)))
+            return false;
         return true;
     }
 
@@ -275,7 +281,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
         c.mass = c.body ? c.body->mass() : 0;
         if (withPoints)
             for (int i = 0; i < p.npts; ++i)
-                c.points.push({p.pts[i].point, sideB ? p.pts[i].normal : -p.pts[i].normal, p.pts[i].separation});
+                c.points.push(
+                    {p.pts[i].point, sideB ? p.pts[i].normal : -p.pts[i].normal, p.pts[i].separation});
         return c;
     }
 
@@ -289,15 +296,27 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
             if (comp->removing() || !comp->isActiveAndEnabled()) continue;
             if (trigger) {
                 switch (kind) {
-                    case EventKind::Begin: comp->onTriggerBegin(other); break;
-                    case EventKind::Stay: comp->onTriggerStay(other); break;
-                    case EventKind::End: comp->onTriggerEnd(other); break;
+                    case EventKind::Begin:
+                        comp->onTriggerBegin(other);
+                        break;
+                    case EventKind::Stay:
+                        comp->onTriggerStay(other);
+                        break;
+                    case EventKind::End:
+                        comp->onTriggerEnd(other);
+                        break;
                 }
             } else {
                 switch (kind) {
-                    case EventKind::Begin: comp->onContactBegin(c); break;
-                    case EventKind::Stay: comp->onContactStay(c); break;
-                    case EventKind::End: comp->onContactEnd(c); break;
+                    case EventKind::Begin:
+                        comp->onContactBegin(c);
+                        break;
+                    case EventKind::Stay:
+                        comp->onContactStay(c);
+                        break;
+                    case EventKind::End:
+                        comp->onContactEnd(c);
+                        break;
                 }
             }
         }
@@ -382,8 +401,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) {
             auto r = loadPhysicsSettings(path);
-            if (r) settings_ = std::move(*r.settings);
-            else scene.services().log.error("physics settings: " + r.error + " (using the defaults)");
+            if (r)
+                settings_ = std::move(*r.settings);
+            else
+                scene.services().log.error("physics settings: " + r.error + " (using the defaults)");
         }
     }
     world_ = std::make_unique<b2World>(b2Vec2(settings_.gravity.x, settings_.gravity.y));
@@ -405,7 +426,9 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactFilter(nullptr);
 }
 
-Log& PhysicsWorld::log() const { return scene_.services().log; }
+Log& PhysicsWorld::log() const {
+    return scene_.services().log;
+}
 
 void PhysicsWorld::applySettings(PhysicsSettings s) {
     settings_ = std::move(s);
@@ -413,7 +436,9 @@ void PhysicsWorld::applySettings(PhysicsSettings s) {
     impl_->reportedMaterials.clear();
 }
 
-Vec2 PhysicsWorld::gravity() const { return settings_.gravity; }
+Vec2 PhysicsWorld::gravity() const {
+    return settings_.gravity;
+}
 
 void PhysicsWorld::setGravity(Vec2 g) {
     if (!finite(g)) {
@@ -436,7 +461,8 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
 
 const PhysicsMaterial& PhysicsWorld::materialFor(const Collider& c) {
     static const PhysicsMaterial kFallback{"", 0.4f, 0};
-    const std::string& name = c.sharedMaterial().name.empty() ? settings_.defaultMaterial : c.sharedMaterial().name;
+    const std::string& name =
+        c.sharedMaterial().name.empty() ? settings_.defaultMaterial : c.sharedMaterial().name;
     if (const PhysicsMaterial* m = settings_.material(name)) return *m;
     if (!c.sharedMaterial().name.empty() && impl_->reportedMaterials.insert(name).second)
         log().error("physics: no material \"" + name + "\" in the physics settings (collider on \"" +
@@ -477,7 +503,8 @@ void PhysicsWorld::removeCollider(Collider* c) {
 }
 
 void PhysicsWorld::addPendingJoint(Joint* j) {
-    if (std::find(pendingJoints_.begin(), pendingJoints_.end(), j) == pendingJoints_.end()) pendingJoints_.push_back(j);
+    if (std::find(pendingJoints_.begin(), pendingJoints_.end(), j) == pendingJoints_.end())
+        pendingJoints_.push_back(j);
     j->pending_ = true;
 }
 
@@ -525,7 +552,8 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 center, float radius, ui
     return out;
 }
 
-void PhysicsWorld::overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out, uint32_t layerMask) const {
+void PhysicsWorld::overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
+                                 uint32_t layerMask) const {
     out.clear();
     if (!finite(center) || !std::isfinite(radius) || radius <= 0) return;
     struct Query : b2QueryCallback {
@@ -616,7 +644,9 @@ void PhysicsWorld::syncMovedStatics() {
         Vec3 p = o.position();
         float r = o.rotation();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r)) {
-            log().error("physics: \"" + o.path() + "\" was moved to a position that is not a finite number; its collider stays where it was");
+            log().error(
+                "physics: \"" + o.path() +
+                "\" was moved to a position that is not a finite number; its collider stays where it was");
             continue;
         }
         c->ownStatic_->SetTransform(b2Vec2(p.x, p.y), r * kDeg2Rad);
@@ -665,7 +695,8 @@ void PhysicsWorld::prepare(RigidBody* b, float dt) {
                 nv = d * inv;
                 if (b->type_ == BodyType::Dynamic) {
                     // Box2D adds gravity and then damps before it moves the body: allow for both.
-                    nv = nv * (1 + dt * body->GetLinearDamping()) - settings_.gravity * (dt * body->GetGravityScale());
+                    nv = nv * (1 + dt * body->GetLinearDamping()) -
+                         settings_.gravity * (dt * body->GetGravityScale());
                 }
             }
         }
@@ -706,7 +737,9 @@ void PhysicsWorld::finish(RigidBody* b) {
     const b2Transform& xf = body->GetTransform();
     const float angle = body->GetAngle();
     const bool parentMoved = b->ancestor_ && b->ancestor_->wrote_;
-    if (!parentMoved && b->poseWritten_ && xf.p.x == b->lastX_ && xf.p.y == b->lastY_ && angle == b->lastAngle_) return;
+    if (!parentMoved && b->poseWritten_ && xf.p.x == b->lastX_ && xf.p.y == b->lastY_ &&
+        angle == b->lastAngle_)
+        return;
     b2Vec2 v = body->GetLinearVelocity();
     if (!std::isfinite(xf.p.x) || !std::isfinite(xf.p.y) || !std::isfinite(angle) || !std::isfinite(v.x) ||
         !std::isfinite(v.y) || !std::isfinite(body->GetAngularVelocity())) {

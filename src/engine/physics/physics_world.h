@@ -31,7 +31,7 @@ class Joint;
 class Log;
 
 class PhysicsWorld : public SceneModule {
-public:
+  public:
     // Reads <dataDir>/physics.json when the services name a data folder; defaults otherwise.
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
@@ -51,7 +51,8 @@ public:
 
     // Every collider whose shape overlaps the circle, in creation order, each once (triggers too).
     std::vector<Collider*> overlapCircle(Vec2 center, float radius, uint32_t layerMask = 0xffffffffu) const;
-    void overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out, uint32_t layerMask = 0xffffffffu) const;
+    void overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
+                       uint32_t layerMask = 0xffffffffu) const;
 
     // The two colliders pass through each other (ignore) or collide again (false).
     void ignoreCollision(Collider* a, Collider* b, bool ignore = true);
@@ -70,7 +71,7 @@ public:
     b2Body* groundBody() const { return ground_; }
     const PhysicsMaterial& materialFor(const Collider& c);
 
-private:
+  private:
     friend class RigidBody;
     friend class Collider;
     friend class Joint;

@@ -35,7 +35,8 @@ bool PolygonCollider::buildShapes(ShapeSink& sink) const {
     for (size_t i = 0; i < paths_.v.size(); ++i) {
         const auto& src = paths_.v[i];
         if (src.empty()) continue;
-        const std::string which = "path " + std::to_string(i) + " (" + std::to_string(src.size()) + " points): ";
+        const std::string which =
+            "path " + std::to_string(i) + " (" + std::to_string(src.size()) + " points): ";
         std::vector<Vec2> pts;
         pts.reserve(src.size());
         for (const Vec2& p : src) pts.push_back(sink.toBody(p + offset_));

@@ -11,7 +11,7 @@ namespace wl {
 
 class PolygonCollider : public Collider {
     WL_COMPONENT(PolygonCollider)
-public:
+  public:
     size_t pathCount() const { return paths_.v.size(); }
     const std::vector<Vec2>& path(size_t i) const;
     const std::vector<std::vector<Vec2>>& paths() const { return paths_.v; }
@@ -20,10 +20,10 @@ public:
     void setPaths(std::vector<std::vector<Vec2>> paths);
     static void describe(Describer<PolygonCollider>& d);
 
-protected:
+  protected:
     bool buildShapes(ShapeSink& sink) const override;
 
-private:
+  private:
     ShapePaths paths_;
 };
 

@@ -7,7 +7,9 @@ namespace wl::polygon {
 
 namespace {
 
-float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 int orient(Vec2 a, Vec2 b, Vec2 c) {
     float v = cross(a, b, c);
@@ -133,7 +135,8 @@ bool isSimple(const std::vector<Vec2>& p) {
 
 const char* pathFault(const std::vector<Vec2>& p, float minArea2) {
     if (p.size() < 3) return "it has no area (fewer than three distinct points)";
-    if (std::fabs(signedArea2(convexHull(p, 0))) < minArea2) return "it has no area (all its points lie on one line)";
+    if (std::fabs(signedArea2(convexHull(p, 0))) < minArea2)
+        return "it has no area (all its points lie on one line)";
     if (!isSimple(p)) return "it crosses itself";
     if (std::fabs(signedArea2(p)) < minArea2) return "it has no area";
     return nullptr;

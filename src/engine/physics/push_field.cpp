@@ -7,7 +7,9 @@
 
 namespace wl {
 
-PushField::PushField() { dropHooks(kFrame); }
+PushField::PushField() {
+    dropHooks(kFrame);
+}
 
 void PushField::describe(Describer<PushField>& d) {
     d.field("forceMagnitude", &PushField::forceMagnitude)
@@ -22,11 +24,17 @@ Vec2 PushField::forceFor(float mass) const {
     return scaleByMass ? f * mass : f;
 }
 
-void PushField::onPhysicsStep() { pushed_.clear(); }
+void PushField::onPhysicsStep() {
+    pushed_.clear();
+}
 
-void PushField::onTriggerBegin(Collider& other) { push(other); }
+void PushField::onTriggerBegin(Collider& other) {
+    push(other);
+}
 
-void PushField::onTriggerStay(Collider& other) { push(other); }
+void PushField::onTriggerStay(Collider& other) {
+    push(other);
+}
 
 void PushField::push(Collider& other) {
     RigidBody* rb = other.attachedRigidbody();

@@ -15,7 +15,7 @@ class RigidBody;
 
 class PushField : public Component {
     WL_COMPONENT(PushField)
-public:
+  public:
     PushField();
     int createOrder() const override { return -1; }
 
@@ -33,7 +33,7 @@ public:
     void onTriggerStay(Collider& other) override;
     void onPhysicsStep() override;
 
-private:
+  private:
     void push(Collider& other);
     std::vector<RigidBody*> pushed_;  // bodies pushed since the last step (one push each)
 };

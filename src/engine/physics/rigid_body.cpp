@@ -14,13 +14,18 @@ namespace wl {
 
 namespace {
 
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 b2BodyType toB2(BodyType t) {
     switch (t) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -36,7 +41,9 @@ bool FieldCodec<BodyType>::read(BodyType& f, const JsonValue& v, BindContext& ct
     return false;
 }
 
-RigidBody::RigidBody() { dropHooks(kFrame | kPhysicsStep); }
+RigidBody::RigidBody() {
+    dropHooks(kFrame | kPhysicsStep);
+}
 RigidBody::~RigidBody() = default;
 
 void RigidBody::describe(Describer<RigidBody>& d) {
@@ -63,7 +70,8 @@ void RigidBody::takeOut(const char* why) {
     body_->SetEnabled(false);
     Vec3 p = object().position();
     float r = object().rotation();
-    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r)) body_->SetTransform(b2Vec2(p.x, p.y), r * kDeg2Rad);
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r))
+        body_->SetTransform(b2Vec2(p.x, p.y), r * kDeg2Rad);
     body_->SetLinearVelocity(b2Vec2_zero);
     body_->SetAngularVelocity(0);
 }
@@ -78,7 +86,8 @@ bool RigidBody::ensureBody() {
     float r = o.rotation();
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r)) {
         takenOut_ = true;
-        log().error("physics: the body of \"" + o.path() + "\" is not made: its position is not a finite number");
+        log().error("physics: the body of \"" + o.path() +
+                    "\" is not made: its position is not a finite number");
         return false;
     }
     if (!(mass_ > 0) || !std::isfinite(mass_)) {
@@ -178,7 +187,9 @@ void RigidBody::rebuildConstraint() {
     }
 }
 
-void RigidBody::onCreate() { ensureBody(); }
+void RigidBody::onCreate() {
+    ensureBody();
+}
 
 void RigidBody::onEnable() {
     if (!body_) ensureBody();
@@ -245,7 +256,8 @@ void RigidBody::setKinematic(bool on) {
 
 void RigidBody::setMass(float m) {
     if (!(m > 0) || !std::isfinite(m)) {
-        log().error("physics: \"" + object().path() + "\": a mass must be above zero, not " + std::to_string(m));
+        log().error("physics: \"" + object().path() + "\": a mass must be above zero, not " +
+                    std::to_string(m));
         return;
     }
     mass_ = m;
@@ -316,9 +328,15 @@ Vec2 RigidBody::pointVelocity(Vec2 p) const {
     return {v.x, v.y};
 }
 
-void RigidBody::setFreezePositionX(bool on) { setConstraints(on, freezeY_, freezeRot_); }
-void RigidBody::setFreezePositionY(bool on) { setConstraints(freezeX_, on, freezeRot_); }
-void RigidBody::setFreezeRotation(bool on) { setConstraints(freezeX_, freezeY_, on); }
+void RigidBody::setFreezePositionX(bool on) {
+    setConstraints(on, freezeY_, freezeRot_);
+}
+void RigidBody::setFreezePositionY(bool on) {
+    setConstraints(freezeX_, on, freezeRot_);
+}
+void RigidBody::setFreezeRotation(bool on) {
+    setConstraints(freezeX_, freezeY_, on);
+}
 
 void RigidBody::setConstraints(bool fx, bool fy, bool fr) {
     bool posChanged = fx != freezeX_ || fy != freezeY_;
@@ -374,7 +392,8 @@ void RigidBody::addImpulseAtPosition(Vec2 i, Vec2 p) {
 
 void RigidBody::movePosition(Vec2 target) {
     if (!finite(target)) {
-        log().error("physics: \"" + object().path() + "\": movePosition to a position that is not a finite number is ignored");
+        log().error("physics: \"" + object().path() +
+                    "\": movePosition to a position that is not a finite number is ignored");
         return;
     }
     moveTarget_ = target;
@@ -383,7 +402,8 @@ void RigidBody::movePosition(Vec2 target) {
 
 void RigidBody::moveRotation(float deg) {
     if (!std::isfinite(deg)) {
-        log().error("physics: \"" + object().path() + "\": moveRotation to an angle that is not a finite number is ignored");
+        log().error("physics: \"" + object().path() +
+                    "\": moveRotation to an angle that is not a finite number is ignored");
         return;
     }
     rotTarget_ = deg;
@@ -412,7 +432,9 @@ void RigidBody::setCanSleep(bool on) {
     if (body_) body_->SetSleepingAllowed(on);
 }
 
-bool RigidBody::isSleeping() const { return body_ && !body_->IsAwake(); }
+bool RigidBody::isSleeping() const {
+    return body_ && !body_->IsAwake();
+}
 
 void RigidBody::sleep() {
     if (body_) body_->SetAwake(false);
@@ -422,6 +444,8 @@ void RigidBody::wakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
-bool RigidBody::isSimulated() const { return body_ && !takenOut_ && body_->IsEnabled(); }
+bool RigidBody::isSimulated() const {
+    return body_ && !takenOut_ && body_->IsEnabled();
+}
 
 }  // namespace wl

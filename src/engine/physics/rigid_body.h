@@ -30,7 +30,7 @@ struct FieldCodec<BodyType> {
 
 class RigidBody : public Component {
     WL_COMPONENT(RigidBody)
-public:
+  public:
     RigidBody();
     ~RigidBody() override;
     int createOrder() const override { return -1; }
@@ -107,7 +107,7 @@ public:
     void onDisable() override;
     void onRemove() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Collider;
     friend class Joint;
@@ -151,7 +151,7 @@ private:
     // Last pose written to the object (skip objects of bodies that did not move).
     float lastX_ = 0, lastY_ = 0, lastAngle_ = 0;
     bool poseWritten_ = false;
-    bool wrote_ = false;              // pose written in the current step
+    bool wrote_ = false;             // pose written in the current step
     RigidBody* ancestor_ = nullptr;  // nearest body above this one (its moves move this object)
     void takeOut(const char* why);
 };

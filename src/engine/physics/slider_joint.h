@@ -8,7 +8,7 @@ namespace wl {
 
 class SliderJoint : public Joint {
     WL_COMPONENT(SliderJoint)
-public:
+  public:
     float angle() const { return angle_; }
     void setAngle(float deg);
     bool useLimits() const { return useLimits_; }
@@ -29,10 +29,10 @@ public:
 
     static void describe(Describer<SliderJoint>& d);
 
-protected:
+  protected:
     b2Joint* createJoint(const Frame& f) override;
 
-private:
+  private:
     float angle_ = 0;
     bool useLimits_ = false;
     TranslationLimits limits_;

@@ -13,9 +13,13 @@ bool FieldCodec<JointSuspension>::read(JointSuspension& f, const JsonValue& v, B
     }
     JointSuspension s = f;
     for (auto& [k, x] : v.object) {
-        float* out = k == "dampingRatio" ? &s.dampingRatio : k == "frequency" ? &s.frequency : k == "angle" ? &s.angle : nullptr;
+        float* out = k == "dampingRatio" ? &s.dampingRatio
+                     : k == "frequency"  ? &s.frequency
+                     : k == "angle"      ? &s.angle
+                                         : nullptr;
         if (!out) {
-            ctx.error(x, "unknown member \"" + k + "\" of a suspension (expected dampingRatio, frequency, angle)");
+            ctx.error(
+                x, "unknown member \"" + k + "\" of a suspension (expected dampingRatio, frequency, angle)");
             return false;
         }
         if (!x.isNumber() || !std::isfinite(x.number)) {
@@ -49,9 +53,10 @@ b2Joint* WheelJoint::createJoint(const Frame& f) {
     float a = (std::isfinite(suspension_.angle) ? suspension_.angle : 90) * kDeg2Rad;
     d.localAxisA.Set(std::cos(a), std::sin(a));
     d.collideConnected = f.collide;
-    if (std::isfinite(suspension_.frequency) && suspension_.frequency > 0 && std::isfinite(suspension_.dampingRatio))
-        b2LinearStiffness(d.stiffness, d.damping, suspension_.frequency, std::fmax(0.0f, suspension_.dampingRatio),
-                          f.own, f.other);
+    if (std::isfinite(suspension_.frequency) && suspension_.frequency > 0 &&
+        std::isfinite(suspension_.dampingRatio))
+        b2LinearStiffness(d.stiffness, d.damping, suspension_.frequency,
+                          std::fmax(0.0f, suspension_.dampingRatio), f.own, f.other);
     if (useMotor_ && std::isfinite(motor_.motorSpeed) && std::isfinite(motor_.maxMotorTorque)) {
         d.enableMotor = true;
         d.motorSpeed = motor_.motorSpeed * kDeg2Rad;
@@ -80,8 +85,8 @@ void WheelJoint::setMotor(JointMotor m) {
 }
 
 void WheelJoint::setSuspension(JointSuspension s) {
-    if (!std::isfinite(s.frequency) || !std::isfinite(s.dampingRatio) || !std::isfinite(s.angle) || s.frequency < 0 ||
-        s.dampingRatio < 0) {
+    if (!std::isfinite(s.frequency) || !std::isfinite(s.dampingRatio) || !std::isfinite(s.angle) ||
+        s.frequency < 0 || s.dampingRatio < 0) {
         fail("a suspension with a negative or non-finite value is refused");
         return;
     }

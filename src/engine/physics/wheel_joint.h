@@ -17,13 +17,14 @@ struct JointSuspension {
 // In data: {"dampingRatio": r, "frequency": hz, "angle": degrees}.
 template <>
 struct FieldCodec<JointSuspension> {
-    static constexpr const char* kind = "a suspension {\"dampingRatio\": r, \"frequency\": hz, \"angle\": degrees}";
+    static constexpr const char* kind =
+        "a suspension {\"dampingRatio\": r, \"frequency\": hz, \"angle\": degrees}";
     static bool read(JointSuspension& f, const JsonValue& v, BindContext& ctx);
 };
 
 class WheelJoint : public Joint {
     WL_COMPONENT(WheelJoint)
-public:
+  public:
     bool useMotor() const { return useMotor_; }
     void setUseMotor(bool on);
     JointMotor motor() const { return motor_; }
@@ -37,10 +38,10 @@ public:
 
     static void describe(Describer<WheelJoint>& d);
 
-protected:
+  protected:
     b2Joint* createJoint(const Frame& f) override;
 
-private:
+  private:
     bool useMotor_ = false;
     JointMotor motor_;
     JointSuspension suspension_;

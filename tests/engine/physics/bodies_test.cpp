@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include "engine/physics/capsule_collider.h"
 #include "physics_fixture.h"

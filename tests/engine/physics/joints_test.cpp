@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
@@ -19,7 +18,8 @@ namespace {
 
 // A chain of `n` boxes of 1 x 0.4 laid to the right from `start`, each hinged to the one before at
 // their shared end; the first is hinged to the world when `pinned`.
-std::vector<SceneObject*> chain(PhysicsScene& ts, Vec2 start, int n, bool pinned, AngleLimits limits, bool useLimits) {
+std::vector<SceneObject*> chain(PhysicsScene& ts, Vec2 start, int n, bool pinned, AngleLimits limits,
+                                bool useLimits) {
     std::vector<SceneObject*> links;
     for (int i = 0; i < n; ++i) {
         SceneObject* o = ts.scene->createDetached(("Link" + std::to_string(i)).c_str());

@@ -30,7 +30,8 @@ struct PhysicsScene : TestScene {
         scene->attach(g);
         return g;
     }
-    SceneObject* box(Vec2 pos, Vec2 size = {1, 1}, float mass = 1, const char* name = "Box", SceneObject* parent = nullptr) {
+    SceneObject* box(Vec2 pos, Vec2 size = {1, 1}, float mass = 1, const char* name = "Box",
+                     SceneObject* parent = nullptr) {
         SceneObject* o = scene->createDetached(name);
         o->setLocalPosition({pos.x, pos.y});
         auto* rb = o->add<RigidBody>();
@@ -59,7 +60,8 @@ struct EventRecorder : Component {
         uint64_t step;
     };
     std::vector<Entry> log;
-    std::map<std::pair<const Collider*, const Collider*>, bool> inside;  // (mine, other); triggers: (null, other)
+    std::map<std::pair<const Collider*, const Collider*>, bool>
+        inside;  // (mine, other); triggers: (null, other)
     std::vector<Contact> begins;
     bool failOnOrder = true;
 
@@ -67,8 +69,11 @@ struct EventRecorder : Component {
     void note(const char* kind, const Collider* mine, const Collider* other, bool isBegin, bool isEnd) {
         bool& in = inside[{mine, other}];
         if (failOnOrder) {
-            if (isBegin && in) ADD_FAILURE() << object().name() << ": begin twice with " << other->object().name();
-            if (!isBegin && !in) ADD_FAILURE() << object().name() << ": " << kind << " without begin from " << other->object().name();
+            if (isBegin && in)
+                ADD_FAILURE() << object().name() << ": begin twice with " << other->object().name();
+            if (!isBegin && !in)
+                ADD_FAILURE() << object().name() << ": " << kind << " without begin from "
+                              << other->object().name();
         }
         if (isBegin) in = true;
         if (isEnd) in = false;

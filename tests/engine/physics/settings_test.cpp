@@ -34,7 +34,8 @@ TEST(PhysicsSettings, TheGameFileReads) {
     ASSERT_NE(r.settings->material("Ground"), nullptr) << "the terrain's material";
     ASSERT_NE(r.settings->material(r.settings->defaultMaterial), nullptr);
     for (int a = 0; a < 32; ++a)
-        for (int b = 0; b < 32; ++b) EXPECT_EQ(r.settings->layersCollide(a, b), r.settings->layersCollide(b, a));
+        for (int b = 0; b < 32; ++b)
+            EXPECT_EQ(r.settings->layersCollide(a, b), r.settings->layersCollide(b, a));
 }
 
 TEST(PhysicsSettings, MatrixRowsAndMaterials) {
@@ -43,12 +44,14 @@ TEST(PhysicsSettings, MatrixRowsAndMaterials) {
         std::string row(32, '1');
         if (i == 9) row[11] = '0';
         if (i == 11) row[9] = '0';
-        m += "  \"" + std::to_string(i) + " L: " + row.substr(0, 16) + " | " + row.substr(16) + (i < 31 ? "\",\n" : "\"\n");
+        m += "  \"" + std::to_string(i) + " L: " + row.substr(0, 16) + " | " + row.substr(16) +
+             (i < 31 ? "\",\n" : "\"\n");
     }
     m += "]";
-    auto r = parsePhysicsSettings("{\"collisionMatrix\": " + m +
-                                      ", \"materials\": {\"Ice\": {\"friction\": 0.02}, \"Default\": {\"bounciness\": 0.5}}}",
-                                  "p.json");
+    auto r = parsePhysicsSettings(
+        "{\"collisionMatrix\": " + m +
+            ", \"materials\": {\"Ice\": {\"friction\": 0.02}, \"Default\": {\"bounciness\": 0.5}}}",
+        "p.json");
     ASSERT_TRUE(r) << r.error;
     EXPECT_FALSE(r.settings->layersCollide(9, 11));
     EXPECT_FALSE(r.settings->layersCollide(11, 9));
@@ -64,16 +67,20 @@ TEST(PhysicsSettings, ErrorsNameFileLineAndColumn) {
         std::string error;
     } cases[] = {
         {"{\"gravity\": [0, -9.81,\n 3]}", "p.json:1:13: gravity must be [x, y]"},
-        {"{\n\"velocityIterations\": 0}", "p.json:2:23: velocityIterations must be a whole number from 1 to 100"},
+        {"{\n\"velocityIterations\": 0}",
+         "p.json:2:23: velocityIterations must be a whole number from 1 to 100"},
         {"{\"gravty\": [0, 1]}", "p.json:1:12: unknown member \"gravty\""},
-        {"{\"collisionMatrix\": " + matrix(3, "1111") + "}", "p.json:5:3: row 3 of collisionMatrix has 4 columns, expected 32"},
+        {"{\"collisionMatrix\": " + matrix(3, "1111") + "}",
+         "p.json:5:3: row 3 of collisionMatrix has 4 columns, expected 32"},
         {"{\"collisionMatrix\": " + matrix(2, "01111111111111111111111111111111") + "}",
          "p.json:4:3: collisionMatrix is not symmetric: layer 2 with 0 differs"},
         {"{\"collisionMatrix\": " + matrix(5, "7 x: 11111111111111111111111111111111") + "}",
          "p.json:7:3: row 5 of collisionMatrix is labelled as layer 7"},
         {"{\"materials\": {\"Rubber\": {\"friction\": -1}}}", "p.json:1:39: friction must not be negative"},
-        {"{\"materials\": {\"Rubber\": {\"grip\": 1}}}", "p.json:1:35: unknown member \"grip\" of material \"Rubber\""},
-        {"{\"defaultMaterial\": \"Nope\"}", "p.json:1:21: defaultMaterial \"Nope\" is not among the materials"},
+        {"{\"materials\": {\"Rubber\": {\"grip\": 1}}}",
+         "p.json:1:35: unknown member \"grip\" of material \"Rubber\""},
+        {"{\"defaultMaterial\": \"Nope\"}",
+         "p.json:1:21: defaultMaterial \"Nope\" is not among the materials"},
         {"{\"gravity\": [0, -9.81]", "p.json:1:"},
     };
     for (auto& c : cases) {
@@ -81,14 +88,16 @@ TEST(PhysicsSettings, ErrorsNameFileLineAndColumn) {
         EXPECT_FALSE(r);
         EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
     }
-    EXPECT_EQ(loadPhysicsSettings("/nonexistent/physics.json").error, "/nonexistent/physics.json: cannot open the file");
+    EXPECT_EQ(loadPhysicsSettings("/nonexistent/physics.json").error,
+              "/nonexistent/physics.json: cannot open the file");
 }
 
 TEST(PhysicsSettings, WorldReadsTheDataFolderAndFallsBackWithAnError) {
     auto dir = std::filesystem::temp_directory_path() / "wl_physics_settings_test";
     std::filesystem::create_directories(dir);
     {
-        std::ofstream(dir / "physics.json") << "{\"gravity\": [1, -2], \"materials\": {\"Default\": {}, \"Mud\": {\"friction\": 2}}}";
+        std::ofstream(dir / "physics.json")
+            << "{\"gravity\": [1, -2], \"materials\": {\"Default\": {}, \"Mud\": {\"friction\": 2}}}";
         test::TestScene ts;
         ts.services.dataDir = dir.string();
         PhysicsWorld& w = ts.scene->module<PhysicsWorld>();
@@ -135,13 +144,17 @@ std::string readField(const char* text) {
 }  // namespace
 
 TEST(PhysicsSettings, ShapeAndJointFieldsAreCheckedAsDataIsRead) {
-    EXPECT_EQ(readField<ShapeSize>("[0, 1]"), "1:1: a shape size must have both sides above zero, found [0.000000, 1.000000]");
+    EXPECT_EQ(readField<ShapeSize>("[0, 1]"),
+              "1:1: a shape size must have both sides above zero, found [0.000000, 1.000000]");
     EXPECT_EQ(readField<ShapeSize>("[2, 1]"), "");
     EXPECT_EQ(readField<ShapeRadius>("-0.5"), "1:1: a radius must be above zero, found -0.500000");
-    EXPECT_EQ(readField<ShapePaths>("[[[0,0],[1,0],[1,1]],\n [[0,0],[2,2],[2,0],[0,2]]]"), "2:2: path 1: it crosses itself");
-    EXPECT_EQ(readField<ShapePaths>("[[[0,0],[1,1],[2,2]]]"), "1:2: path 0: it has no area (all its points lie on one line)");
+    EXPECT_EQ(readField<ShapePaths>("[[[0,0],[1,0],[1,1]],\n [[0,0],[2,2],[2,0],[0,2]]]"),
+              "2:2: path 1: it crosses itself");
+    EXPECT_EQ(readField<ShapePaths>("[[[0,0],[1,1],[2,2]]]"),
+              "1:2: path 0: it has no area (all its points lie on one line)");
     EXPECT_EQ(readField<AngleLimits>("[30, -30]"),
               "1:1: angle limits: the lower limit 30.000000 is above the upper limit -30.000000");
     EXPECT_EQ(readField<AngleLimits>("{\"lower\": -10, \"upper\": 45}"), "");
-    EXPECT_EQ(readField<JointMotor>("{\"motorSpeed\": 1, \"maxMotorTorque\": -1}"), "1:37: maxMotorTorque must not be negative");
+    EXPECT_EQ(readField<JointMotor>("{\"motorSpeed\": 1, \"maxMotorTorque\": -1}"),
+              "1:37: maxMotorTorque must not be negative");
 }

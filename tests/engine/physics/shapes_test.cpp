@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -48,22 +47,49 @@ TEST(Shapes, BadShapesAreRefusedWithTheObjectNamedAndTheWorldRunsOn) {
         std::function<void(SceneObject&)> add;
         const char* message;
     } cases[] = {
-        {"ZeroBox", [](SceneObject& o) { o.add<BoxCollider>()->setSize({0, 1}); }, "refused a box of size (0.000000, 1.000000)"},
-        {"NanBox", [](SceneObject& o) { o.add<BoxCollider>()->setSize({NAN, 1}); }, "refused a box of size (nan"},
-        {"TinyCircle", [](SceneObject& o) { o.add<CircleCollider>()->setRadius(0); }, "refused a circle of radius 0"},
-        {"FlatCapsule", [](SceneObject& o) { o.add<CapsuleCollider>()->setSize({1, -2}); }, "refused a capsule of size"},
-        {"LinePolygon", [](SceneObject& o) { o.add<PolygonCollider>()->setPath(0, {{0, 0}, {1, 1}, {2, 2}}); },
+        {"ZeroBox",
+         [](SceneObject& o) {
+             o.add<BoxCollider>()->setSize({0, 1});
+         },
+         "refused a box of size (0.000000, 1.000000)"},
+        {"NanBox",
+         [](SceneObject& o) {
+             o.add<BoxCollider>()->setSize({NAN, 1});
+         },
+         "refused a box of size (nan"},
+        {"TinyCircle", [](SceneObject& o) { o.add<CircleCollider>()->setRadius(0); },
+         "refused a circle of radius 0"},
+        {"FlatCapsule",
+         [](SceneObject& o) {
+             o.add<CapsuleCollider>()->setSize({1, -2});
+         },
+         "refused a capsule of size"},
+        {"LinePolygon",
+         [](SceneObject& o) {
+             o.add<PolygonCollider>()->setPath(0, {{0, 0}, {1, 1}, {2, 2}});
+         },
          "path 0 (3 points): it has no area (all its points lie on one line)"},
-        {"TwoPoints", [](SceneObject& o) { o.add<PolygonCollider>()->setPath(0, {{0, 0}, {1, 0}, {1, 0}}); },
+        {"TwoPoints",
+         [](SceneObject& o) {
+             o.add<PolygonCollider>()->setPath(0, {{0, 0}, {1, 0}, {1, 0}});
+         },
          "path 0 (3 points): it has no area (fewer than three distinct points)"},
-        {"BowTie", [](SceneObject& o) { o.add<PolygonCollider>()->setPath(0, {{0, 0}, {2, 2}, {2, 0}, {0, 2}}); },
+        {"BowTie",
+         [](SceneObject& o) {
+             o.add<PolygonCollider>()->setPath(0, {{0, 0}, {2, 2}, {2, 0}, {0, 2}});
+         },
          "path 0 (4 points): it crosses itself"},
-        {"NanPolygon", [](SceneObject& o) { o.add<PolygonCollider>()->setPath(0, {{0, 0}, {NAN, 2}, {2, 0}}); },
+        {"NanPolygon",
+         [](SceneObject& o) {
+             o.add<PolygonCollider>()->setPath(0, {{0, 0}, {NAN, 2}, {2, 0}});
+         },
          "a point is not a finite number"},
-        {"ZeroScale", [](SceneObject& o) {
+        {"ZeroScale",
+         [](SceneObject& o) {
              o.setLocalScale({0, 1, 1});
              o.add<BoxCollider>();
-         }, "refused a shape with no area"},
+         },
+         "refused a shape with no area"},
     };
     for (bool onBody : {false, true}) {
         for (auto& c : cases) {
@@ -209,7 +235,8 @@ TEST(Shapes, PolygonHelpers) {
     EXPECT_NEAR(area, 5, 1e-5f);
     EXPECT_TRUE(polygon::isSimple(l));
     EXPECT_FALSE(polygon::isSimple({{0, 0}, {2, 2}, {2, 0}, {0, 2}}));
-    EXPECT_FALSE(polygon::isSimple({{0, 0}, {2, 0}, {1, 0}, {1, 1}})) << "an edge that folds back on the one before";
+    EXPECT_FALSE(polygon::isSimple({{0, 0}, {2, 0}, {1, 0}, {1, 1}}))
+        << "an edge that folds back on the one before";
     EXPECT_FALSE(polygon::isSimple({{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}})) << "a corner touching an edge";
     EXPECT_EQ(polygon::clean({{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 0}}, 1e-4f).size(), 3u);
     auto pieces = polygon::convexPieces(l, 8);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -181,7 +180,8 @@ TEST(PhysicsWorld, IgnoredPairPassesThroughAndCollidesAgainAfterUndo) {
     ts.world().ignoreCollision(ca, cb, false);
     EXPECT_FALSE(ts.world().isIgnoring(ca, cb));
     ts.seconds(2);
-    EXPECT_GT(std::fabs(a->position().x - b->position().x) + std::fabs(a->position().y - b->position().y), 0.9f);
+    EXPECT_GT(std::fabs(a->position().x - b->position().x) + std::fabs(a->position().y - b->position().y),
+              0.9f);
     (void)g;
 }
 
@@ -213,7 +213,8 @@ TEST(PhysicsWorld, OverlapCircleFindsExactlyTheCollidersInRange) {
     ts.world().applySettings(s);
     // Boxes of size 1 at x = 0, 2, 4, ... 10; circle at 0 with radius 5.4 reaches boxes up to x = 5.9.
     std::vector<SceneObject*> boxes;
-    for (int i = 0; i <= 5; ++i) boxes.push_back(ts.box({float(2 * i), 0}, {1, 1}, 1, ("B" + std::to_string(i)).c_str()));
+    for (int i = 0; i <= 5; ++i)
+        boxes.push_back(ts.box({float(2 * i), 0}, {1, 1}, 1, ("B" + std::to_string(i)).c_str()));
     SceneObject* zone = ts.scene->createDetached("Zone");
     zone->setLocalPosition({0, 3});
     auto* zc = zone->add<CircleCollider>();
@@ -268,7 +269,8 @@ TEST(PhysicsWorld, PushFieldActsOnlyWhileEnabled) {
     field->setEnabled(false);
     float after = rb->velocity().y;
     ts.steps(5);
-    EXPECT_NEAR(rb->velocity().y, after, 5 * PhysicsScene::kStep + 1e-4f) << "at most the force already given";
+    EXPECT_NEAR(rb->velocity().y, after, 5 * PhysicsScene::kStep + 1e-4f)
+        << "at most the force already given";
     float settled = rb->velocity().y;
     ts.steps(5);
     EXPECT_EQ(rb->velocity().y, settled);
@@ -413,4 +415,3 @@ TEST(PhysicsWorld, NonFiniteBodyIsTakenOutWithOneLogLine) {
     EXPECT_TRUE(ts.services.log.contains("\"Moved\" is taken out"));
     EXPECT_NEAR(good->position().y, 0.5f, 0.05f);
 }
-
