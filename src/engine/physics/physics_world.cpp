@@ -265,6 +265,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
         return nullptr;
     }
 
+    static bool resting(const Pair& p) {
+        for (const Collider* c : {p.a, p.b})
+            if (c->body_ && c->body_->GetType() != b2_staticBody && c->body_->IsAwake()) return false;
+        return true;
+    }
+
     Contact makeContact(const Pair& p, bool sideB, bool withPoints) const {
         Contact c;
         Collider* me = sideB ? p.b : p.a;
@@ -354,6 +360,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
                     emit(slot, EventKind::End);
                 }
             } else if (p.reported && p.touching > 0) {
+                // Bodies at rest say nothing until they move again (triggers keep reporting, so
+                // that a field switched on over sleeping bodies still finds them).
+                if (!p.trigger && resting(p)) continue;
                 if (!p.rep) p.rep = findTouching(p);
                 if (p.rep) capture(p, p.rep);
                 emit(slot, EventKind::Stay);

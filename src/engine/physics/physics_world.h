@@ -8,7 +8,8 @@
 //   4. poses are written back to the objects, parents before children;
 //   5. the contact and trigger events gathered during the step are handed out, in a fixed order
 //      (by collider pair, in creation order), to every enabled component of each collider's object
-//      and of its body's object when that differs. Objects already removed get nothing.
+//      and of its body's object when that differs. Objects already removed get nothing. Contacts
+//      stay silent while all their bodies sleep; triggers report every step.
 // Handlers may spawn, remove, enable and disable anything: the world is never changed inside a
 // Box2D callback.
 #include <cstdint>

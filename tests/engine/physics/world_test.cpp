@@ -89,11 +89,21 @@ TEST(PhysicsWorld, BeginStayEndArriveInOrderAndOnce) {
     PhysicsScene ts;
     ts.ground();
     SceneObject* b = ts.box({0, 1});
+    auto* rb = b->get<RigidBody>();
     auto* rec = b->add<EventRecorder>();
-    ts.seconds(1);
+    ts.seconds(0.5f);
     ASSERT_EQ(rec->count("begin"), 1);
-    int staysBefore = rec->count("stay");
-    EXPECT_GT(staysBefore, 30) << "a stay at every step while resting, sleeping or not";
+    EXPECT_GT(rec->count("stay"), 5) << "a stay at every step while it settles";
+    // Asleep on the ground: still touching, but silent until it moves again.
+    ts.seconds(2);
+    ASSERT_TRUE(rb->isSleeping());
+    int stays = rec->count("stay");
+    ts.seconds(1);
+    EXPECT_EQ(rec->count("stay"), stays);
+    rb->wakeUp();
+    ts.steps(3);
+    EXPECT_EQ(rec->count("stay"), stays + 3);
+    EXPECT_EQ(rec->count("begin"), 1);
     // Lift it away: one end, then nothing.
     b->setPosition({0, 10});
     ts.steps(2);
@@ -105,7 +115,7 @@ TEST(PhysicsWorld, BeginStayEndArriveInOrderAndOnce) {
     // And it comes back down: a second begin, after the end.
     ts.seconds(2);
     EXPECT_EQ(rec->count("begin"), 2);
-    // Every stay of one step follows that step's order: at most one event per step for this pair.
+    // At most one event per step for this pair.
     for (size_t i = 1; i < rec->log.size(); ++i) EXPECT_LT(rec->log[i - 1].step, rec->log[i].step);
 }
 
@@ -255,8 +265,9 @@ TEST(PhysicsWorld, PushFieldActsOnlyWhileEnabled) {
     ts.scene->attach(fieldObj);
     auto* rb = ts.box({0, 0}, {1, 1}, 2)->get<RigidBody>();
     auto* outside = ts.box({20, 0})->get<RigidBody>();
-    ts.steps(10);
+    ts.seconds(1);
     EXPECT_EQ(rb->velocity().y, 0) << "disabled: no push";
+    EXPECT_TRUE(rb->isSleeping()) << "a field switched on over a sleeping body still finds it";
     field->setEnabled(true);
     ts.steps(5);
     // 5 per unit of mass, for the steps after the field first saw the body.
