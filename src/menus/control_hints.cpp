@@ -12,7 +12,8 @@ void ControlHints::onStart() { manager_ = scene().find<IGameManager>(); }
 
 void ControlHints::onFrame() {
     if (!manager_ || !manager_->play) return;
-    running_ += time().deltaTime;
+    // Real seconds of driving: slow motion does not keep the hints up longer, a pause does.
+    if (time().timeScale > 0) running_ += time().unscaledDeltaTime;
     if (running_ >= seconds || manager_->finish) object().setActive(false);
 }
 

@@ -13,7 +13,7 @@ class ControlHints : public Component {
     WL_COMPONENT(ControlHints)
   public:
     ControlHints() { wantHooks(kFrame); }
-    float seconds = 6;  // of scaled game time after the run has started
+    float seconds = 6;  // of driving, once the run has started
 
     void onStart() override;
     void onFrame() override;
