@@ -31,6 +31,7 @@ struct CarSpec {
     float wheelMass = 1;
     float gravityScale = 1;
     bool audio = true;
+    bool controller = true;  // false: wheels and joints only, for another driver
     std::function<void(carController&)> configure;
 };
 
@@ -81,6 +82,9 @@ inline CarRig buildCar(Scene& s, SceneObject& root, const CarSpec& spec = {}) {
     r.backJoint->setConnectedBody(r.back->get<RigidBody>());
     r.backJoint->setAnchor(backLocal);
     if (spec.audio) r.audio = r.body->add<AudioSource>();
+    r.frontSensor = r.front->get<ChassisConnect>();
+    r.backSensor = r.back->get<ChassisConnect>();
+    if (!spec.controller) return r;
     r.car = r.body->add<carController>();
     r.car->frontwheel = r.frontJoint;
     r.car->backwheel = r.backJoint;
@@ -90,8 +94,6 @@ inline CarRig buildCar(Scene& s, SceneObject& root, const CarSpec& spec = {}) {
     r.car->torqueB = 150;
     r.car->stepSpeed = 10;
     if (spec.configure) spec.configure(*r.car);
-    r.frontSensor = r.front->get<ChassisConnect>();
-    r.backSensor = r.back->get<ChassisConnect>();
     return r;
 }
 
