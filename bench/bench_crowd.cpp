@@ -46,7 +46,8 @@ void CrowdBox2D(benchmark::State& state) {
             break;
         }
         auto& ours = c.app->scene()->module<wl::PhysicsWorld>();
-        auto world = bench::cloneWorld(ours);
+        auto bare = bench::cloneWorld(ours);
+        b2World* world = bare.world.get();
         const int vi = ours.settings().velocityIterations, pi = ours.settings().positionIterations;
         perStep.clear();
         state.ResumeTiming();
@@ -56,7 +57,7 @@ void CrowdBox2D(benchmark::State& state) {
             perStep.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
         state.PauseTiming();
-        world.reset();
+        bare = {};
         c.app.reset();
         state.ResumeTiming();
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_filter.h"
@@ -72,11 +73,14 @@ inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f) {
         slab->setLocalPosition({x0 + 50, ground - 5, 0});
         slab->add<wl::BoxCollider>()->setSize({400, 10});
     }
-    const int perRow = 10;
+    // At most four staggered rows, so the crowd lands on itself but no figure falls fast enough to
+    // lose limbs: the bare world then holds the same bodies as ours for the whole run.
+    const int perRow = std::max(10, (n + 3) / 4);
     for (int i = 0; i < n; ++i) {
-        float x = x0 + float(i % perRow) * 1.6f;
+        const int row = i / perRow;
+        float x = x0 + float(i % perRow) * 1.6f + (row % 2 ? 0.8f : 0.0f);
         float base = flat ? ground : groundAt(scene, x);
-        float y = base + 3.0f + float(i / perRow) * 4.2f;
+        float y = base + 2.2f + float(row) * 2.4f;
         wl::SceneObject* f = scene.spawn(wl::TemplateRef{"templates/figures/stickman", t}, wl::Vec3{x, y, 0}, 0.0f);
         if (!f) {
             c.error = "cannot spawn a figure";
@@ -89,12 +93,32 @@ inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f) {
         c.figures.push_back(f);
     }
     c.app->services().time.fixedDeltaTime = fixedStep;
+    // One step so that every body stands where its object was spawned before anyone copies the world.
+    c.app->frame(fixedStep);
     return c;
 }
 
-// A bare Box2D world with the same bodies, fixtures and joints as ours, at this moment. A figure's own
-// parts do not collide with each other in ours; here a negative group per figure does the same.
-inline std::unique_ptr<b2World> cloneWorld(wl::PhysicsWorld& ours) {
+// Which pairs collide in the bare world: the same layer matrix and ignored pairs as ours (a game on
+// bare Box2D would need the same rules), read through each fixture's collider.
+struct SameFilter : b2ContactFilter {
+    wl::PhysicsWorld* ours = nullptr;
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        auto* a = reinterpret_cast<wl::Collider*>(fa->GetUserData().pointer);
+        auto* b = reinterpret_cast<wl::Collider*>(fb->GetUserData().pointer);
+        if (!a || !b) return true;
+        if (!ours->layersCollide(a->object().layer(), b->object().layer())) return false;
+        return !ours->isIgnoring(a, b);
+    }
+};
+
+struct BareWorld {
+    std::unique_ptr<b2World> world;
+    std::unique_ptr<SameFilter> filter;
+};
+
+// A bare Box2D world with the same bodies, fixtures and joints as ours, at this moment: no events, no
+// objects to write poses to, no game code.
+inline BareWorld cloneWorld(wl::PhysicsWorld& ours) {
     b2World& src = ours.b2world();
     auto dst = std::make_unique<b2World>(src.GetGravity());
     std::vector<std::pair<b2Body*, b2Body*>> map;
@@ -103,7 +127,6 @@ inline std::unique_ptr<b2World> cloneWorld(wl::PhysicsWorld& ours) {
             if (s == b) return d;
         return nullptr;
     };
-    std::vector<const wl::SceneObject*> roots;
     for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
         b2BodyDef d;
         d.type = b->GetType();
@@ -120,16 +143,6 @@ inline std::unique_ptr<b2World> cloneWorld(wl::PhysicsWorld& ours) {
         d.enabled = b->IsEnabled();
         d.gravityScale = b->GetGravityScale();
         b2Body* nb = dst->CreateBody(&d);
-        int16 group = 0;
-        if (auto* rb = reinterpret_cast<wl::RigidBody*>(b->GetUserData().pointer)) {
-            const wl::SceneObject* root = rb->object().root();
-            auto it = std::find(roots.begin(), roots.end(), root);
-            if (it == roots.end()) {
-                roots.push_back(root);
-                it = roots.end() - 1;
-            }
-            if (root->get<wl::Enemy>()) group = int16(-(1 + (it - roots.begin())));
-        }
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             b2FixtureDef fd;
             fd.shape = f->GetShape();
@@ -138,7 +151,7 @@ inline std::unique_ptr<b2World> cloneWorld(wl::PhysicsWorld& ours) {
             fd.restitution = f->GetRestitution();
             fd.isSensor = f->IsSensor();
             fd.filter = f->GetFilterData();
-            if (group) fd.filter.groupIndex = group;
+            fd.userData = f->GetUserData();
             nb->CreateFixture(&fd);
         }
         b2MassData md;
@@ -238,7 +251,12 @@ inline std::unique_ptr<b2World> cloneWorld(wl::PhysicsWorld& ours) {
             default: break;
         }
     }
-    return dst;
+    BareWorld out;
+    out.filter = std::make_unique<SameFilter>();
+    out.filter->ours = &ours;
+    dst->SetContactFilter(out.filter.get());
+    out.world = std::move(dst);
+    return out;
 }
 
 inline double percentile(std::vector<double> v, double p) {
