@@ -222,6 +222,28 @@ TEST_F(MotorRulesTest, WheelMotorsDriveATwoWheelerForwardOnFlatGround) {
     EXPECT_LT(r.bodyRb->velocity().x, 0);
 }
 
+TEST_F(MotorRulesTest, AnArmedVehicleShowsTheFireButtonOnceTheRunStarts) {
+    for (bool armed : {true, false}) {
+        SCOPED_TRACE(armed ? "armed" : "unarmed");
+        TestScene local;
+        GameManagerRig localRig(*local.scene);
+        CarSpec spec;
+        spec.gravityScale = 0;
+        spec.configure = [&](carController& c) { c.isFire = armed; };
+        SceneObject* root = local.scene->createDetached("Car");
+        buildCar(*local.scene, *root, spec);
+        local.scene->attach(root);
+        local.frames(3);
+        EXPECT_FALSE(localRig.btnFire->activeSelf());
+        Input& in = local.services.input;
+        in.beginFeed();
+        in.setDown(kBrake);
+        in.endFeed();
+        local.frame();
+        EXPECT_EQ(localRig.btnFire->activeSelf(), armed);
+    }
+}
+
 // ---- Air time ----------------------------------------------------------------------------------------
 
 struct AirCase {
