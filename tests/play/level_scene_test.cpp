@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/ui/panel.h"
 #include "menus/control_hints.h"
 #include "engine/ui/text_label.h"
@@ -99,15 +100,21 @@ TEST_F(LevelScene, GasOnTheScreenStartsTheRunAndSwapsThePanelForTurn) {
     EXPECT_FALSE(shown("HUD/BtnPanel"));
 }
 
-TEST_F(LevelScene, PauseFreezesTimeUntilResumed) {
+TEST_F(LevelScene, PauseFreezesTimeUntilResumedWithAClickEachWay) {
     load();
+    auto* audio = game.scene().findPath("HUD")->get<AudioSource>();
+    ASSERT_TRUE(audio);
+    const uint32_t clicks = audio->oneShots();
     ASSERT_TRUE(game.tap("HUD/BtnPause"));
+    EXPECT_EQ(audio->oneShots(), clicks + 1);
+    EXPECT_EQ(audio->lastOneShot().name, "click");
     EXPECT_TRUE(shown("HUD/PausePanel"));
     EXPECT_TRUE(gm->_pause);
     EXPECT_TRUE(game.scene().find<GameController>()->_pause);
     game.frame();
     EXPECT_EQ(game.app->services().time.timeScale, 0.0f);
     ASSERT_TRUE(game.tap("HUD/PausePanel/Resume"));
+    EXPECT_EQ(audio->oneShots(), clicks + 2);
     game.frame();
     EXPECT_FALSE(shown("HUD/PausePanel"));
     EXPECT_FALSE(gm->_pause);
