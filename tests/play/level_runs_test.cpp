@@ -21,8 +21,9 @@ struct GasRun {
 // Who gets to the finish line holding nothing but gas. Keep this in step with the levels.
 const GasRun kFinishing[] = {
     {0, 0, true},   // the car loses limbs on the jump's landing and at the crates
+    {0, 2, false},  // the rocket cart
     {1, 0, false},
-    {1, 2, false},  // the rocket cart
+    {1, 2, false},
     {2, 0, false},
     {2, 2, false},
 };
