@@ -6,9 +6,13 @@
 
 namespace wl {
 
-void ControlHints::describe(Describer<ControlHints>& d) { d.field("seconds", &ControlHints::seconds); }
+void ControlHints::describe(Describer<ControlHints>& d) {
+    d.field("seconds", &ControlHints::seconds);
+}
 
-void ControlHints::onStart() { manager_ = scene().find<IGameManager>(); }
+void ControlHints::onStart() {
+    manager_ = scene().find<IGameManager>();
+}
 
 void ControlHints::onFrame() {
     if (!manager_ || !manager_->play) return;

@@ -16,7 +16,9 @@ void GameMenu::describe(Describer<GameMenu>& d) {
         .method("PlayClickSound", &GameMenu::PlayClickSound);
 }
 
-void GameMenu::onStart() { _audio = object().get<AudioSource>(); }
+void GameMenu::onStart() {
+    _audio = object().get<AudioSource>();
+}
 
 void GameMenu::BackMenu() {
     if (services().scenes) services().scenes->load(kMenuScene);

@@ -40,12 +40,16 @@ void MainMenu::ExitGame() {
     if (services().scenes) services().scenes->quit();
 }
 
-void MainMenu::ChangeStyle(int _num) { prefs().setInt(keys::kStyle, _num); }
+void MainMenu::ChangeStyle(int _num) {
+    prefs().setInt(keys::kStyle, _num);
+}
 
 void MainMenu::PlayClickSound() {
     if (_audio) _audio->playOnce(_sfxClick);
 }
 
-void MainMenu::ClearSave() { prefs().deleteAll(); }
+void MainMenu::ClearSave() {
+    prefs().deleteAll();
+}
 
 }  // namespace wl

@@ -18,7 +18,7 @@ namespace wl::play {
 namespace {
 
 class ShippedLevel : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override {
         game.prefs().setInt("curLevel", GetParam());
         game.prefs().setInt("curPlayer", 0);

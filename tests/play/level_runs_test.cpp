@@ -22,10 +22,7 @@ struct GasRun {
 const GasRun kFinishing[] = {
     {0, 0, true},   // the car loses limbs on the jump's landing and at the crates
     {0, 2, false},  // the rocket cart
-    {1, 0, false},
-    {1, 2, false},
-    {2, 0, false},
-    {2, 2, false},
+    {1, 0, false}, {1, 2, false}, {2, 0, false}, {2, 2, false},
 };
 
 std::string gasArgs(const GasRun& r) {
@@ -77,7 +74,8 @@ TEST(ShippedLevels, EveryLevelHasAVehicleThatFinishesAndOneRunTearsOffALimb) {
 }
 
 TEST(ShippedLevels, TwoRunsWithTheSameArgumentsGiveTheSameReport) {
-    const std::string args = "--level 2 --vehicle 1 --hold Jump --press Boom@4 --hold Brake@9-10 --seconds 20 --seed 5";
+    const std::string args =
+        "--level 2 --vehicle 1 --hold Jump --press Boom@4 --hold Brake@9-10 --seconds 20 --seed 5";
     RunResult a = runHeadless(args, "same-a");
     RunResult b = runHeadless(args, "same-b");
     ASSERT_EQ(a.code, 0) << a.out;

@@ -5,8 +5,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/panel.h"
-#include "menus/control_hints.h"
 #include "engine/ui/text_label.h"
+#include "menus/control_hints.h"
 #include "play/play_support.h"
 #include "run/finish_flow.h"
 #include "run/game_controller.h"
@@ -19,7 +19,7 @@ namespace wl::play {
 namespace {
 
 class LevelScene : public ::testing::Test {
-protected:
+  protected:
     void load(int level = 0, int vehicle = 0) {
         game.prefs().setInt("curLevel", level);
         game.prefs().setInt("curPlayer", vehicle);
@@ -94,7 +94,8 @@ TEST_F(LevelScene, GasOnTheScreenStartsTheRunAndSwapsThePanelForTurn) {
     EXPECT_FALSE(shown("HUD/BtnTurn"));
     Vec2 gas;
     ASSERT_TRUE(game.touchPoint("HUD/BtnGas", gas));
-    for (int i = 0; i < 30; ++i) game.frame({}, {Touch{1, gas, i ? Touch::Phase::Stationary : Touch::Phase::Began}});
+    for (int i = 0; i < 30; ++i)
+        game.frame({}, {Touch{1, gas, i ? Touch::Phase::Stationary : Touch::Phase::Began}});
     EXPECT_TRUE(gm->play);
     EXPECT_TRUE(shown("HUD/BtnTurn"));
     EXPECT_FALSE(shown("HUD/BtnPanel"));
@@ -159,7 +160,8 @@ TEST_P(ScoreTableButton, AfterTheFinishLeadsToItsScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ScoreTableButton,
-                         ::testing::Values(TableButton{"HUD/ScoreTable/Restart", 2}, TableButton{"HUD/ScoreTable/Menu", 1}));
+                         ::testing::Values(TableButton{"HUD/ScoreTable/Restart", 2},
+                                           TableButton{"HUD/ScoreTable/Menu", 1}));
 
 TEST_F(LevelScene, TheFirstLevelShowsItsControlHintsUntilAFewSecondsIntoTheRun) {
     load(0);
@@ -169,11 +171,12 @@ TEST_F(LevelScene, TheFirstLevelShowsItsControlHintsUntilAFewSecondsIntoTheRun) 
     EXPECT_TRUE(game.scene().findByName("Hints"));
     game.frames(60 * 3, {"Jump"});
     auto* hints = game.scene().findByName("Hints");
-    EXPECT_FALSE(hints) << (hints ? hints->get<ControlHints>()->shownFor() : 0);  // inactive objects are not found
+    EXPECT_FALSE(hints) << (hints ? hints->get<ControlHints>()->shownFor()
+                                  : 0);  // inactive objects are not found
 }
 
 class Menus : public ::testing::Test {
-protected:
+  protected:
     PlayApp game;
 };
 

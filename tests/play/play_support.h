@@ -24,7 +24,7 @@ namespace wl::play {
 inline constexpr float kDt = 1.0f / 60.0f;
 
 class PlayApp {
-public:
+  public:
     PlayApp() {
         GameOptions o;
         o.memoryPrefs = true;
