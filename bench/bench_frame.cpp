@@ -29,6 +29,8 @@ void Frame(benchmark::State& state) {
         wl::Renderer renderer(sdl);
         for (auto _ : state) {
             renderer.draw(c.app->scenes(), 1280, 720);
+            // SDL may hold drawing back in a queue: the frame is only drawn once it is flushed.
+            SDL_RenderFlush(sdl);
             benchmark::DoNotOptimize(surface->pixels);
         }
         state.counters["sprites"] = renderer.stats().sprites;

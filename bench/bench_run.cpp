@@ -16,6 +16,7 @@ int levelCount() {
     wl::GameOptions o;
     o.memoryPrefs = true;
     wl::GameApp app(o);
+    app.services().log.setEnabled(false);
     if (!app.start(2).empty()) return 0;
     auto* lm = app.scene()->find<wl::LevelManager>();
     return lm ? int(lm->levels.size()) : 0;
@@ -28,6 +29,8 @@ void LevelRun(benchmark::State& state, int level) {
         wl::GameOptions o;
         o.memoryPrefs = true;
         auto app = std::make_unique<wl::GameApp>(o);
+        // The game's log lines (the end of a run) would land in the middle of the table and its JSON.
+        app->services().log.setEnabled(false);
         app->services().prefs->setInt("curLevel", level);
         app->services().prefs->setInt("curPlayer", 0);
         if (!app->start(2).empty()) {

@@ -1,14 +1,23 @@
-// The 100-figure crowd on flat ground stepped at 0.02 s and at the slow-motion step of 0.006 s (cost per
-// physics step), and how many game seconds pass until every body sleeps once the crowd has landed.
+// The 100-figure crowd on flat ground stepped at 0.02 s and at the slow-motion step of 0.006 s, and how
+// many game seconds pass until every body of the crowd sleeps once it has landed.
+//
+// Step/20 and Step/6 run the same 6 s of game time (the fall, the landing, the pile coming to rest):
+// 300 steps of 0.02 s against 1000 of 0.006 s, one step a frame as slow motion runs. The counter
+// `step_ms` is the mean cost of one step (one frame), so the two compare the same events.
 #include <benchmark/benchmark.h>
+
+#include <unordered_set>
 
 #include "bench/crowd.h"
 
 namespace {
 
+constexpr double kGameSeconds = 6;
+
 void Step(benchmark::State& state, int ms) {
     const float step = float(ms) / 1000.0f;
-    const int steps = 300;
+    const int steps = int(kGameSeconds / double(step) + 0.5);
+    double wall = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench::Crowd c = bench::makeCrowd(100, true, step);
@@ -20,16 +29,30 @@ void Step(benchmark::State& state, int ms) {
         auto& t = c.app->services().time;
         t.timeScale = step / 0.02f;
         state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < steps; ++i) c.app->frame(0.02f);
+        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
         c.app.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * steps);
+    if (state.iterations() > 0) state.counters["step_ms"] = wall / double(state.iterations() * steps);
 }
 
+bool isCrowd(b2Body* b, const std::unordered_set<wl::SceneObject*>& figures) {
+    auto* rb = reinterpret_cast<wl::RigidBody*>(b->GetUserData().pointer);
+    if (!rb) return false;
+    for (wl::SceneObject* o = &rb->object(); o; o = o->parent())
+        if (figures.count(o)) return true;
+    return false;
+}
+
+// Game seconds from the landing (no crowd body falling faster than 3 m/s) until every body of the crowd
+// sleeps; -1 when they are still awake after a minute. `awake_elsewhere` counts the level's own bodies
+// (the vehicle waiting at the start, props) still awake at that moment.
 void Settle(benchmark::State& state) {
-    double settle = -1;
+    double settle = -1, elsewhere = 0;
     for (auto _ : state) {
         bench::Crowd c = bench::makeCrowd(100, true, 0.02f);
         if (!c.error.empty()) {
@@ -37,24 +60,34 @@ void Settle(benchmark::State& state) {
             break;
         }
         auto& world = c.app->scene()->module<wl::PhysicsWorld>().b2world();
+        const std::unordered_set<wl::SceneObject*> figures(c.figures.begin(), c.figures.end());
+        std::vector<b2Body*> crowd;
         const int maxFrames = 50 * 60;
         int landed = -1;
+        settle = -1;
         for (int f = 0; f < maxFrames; ++f) {
             c.app->frame(0.02f);
             bool allAsleep = true, anyFalling = false;
-            for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-                if (b->GetType() != b2_dynamicBody) continue;
+            // Parts torn off the figures are removed with their bodies: look at the live ones only.
+            crowd.clear();
+            for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+                if (b->GetType() == b2_dynamicBody && isCrowd(b, figures)) crowd.push_back(b);
+            for (b2Body* b : crowd) {
                 if (b->IsAwake()) allAsleep = false;
                 if (b->GetLinearVelocity().y < -3.0f) anyFalling = true;
             }
             if (landed < 0 && !anyFalling && f > 10) landed = f;
             if (allAsleep && landed >= 0) {
                 settle = double(f - landed) * 0.02;
+                elsewhere = 0;
+                for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+                    elsewhere += b->GetType() != b2_staticBody && b->IsAwake();
                 break;
             }
         }
     }
     state.counters["settle_s"] = settle;
+    state.counters["awake_elsewhere"] = elsewhere;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/box_collider.h"
@@ -49,6 +50,8 @@ inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f) {
     wl::GameOptions o;
     o.memoryPrefs = true;
     c.app = std::make_unique<wl::GameApp>(o);
+    // The game's own log lines would land in the middle of the benchmark table (and its JSON).
+    c.app->services().log.setEnabled(false);
     c.app->services().prefs->setInt("curLevel", 0);
     c.app->services().prefs->setInt("curPlayer", 0);
     c.error = c.app->start(2);
@@ -116,18 +119,28 @@ struct BareWorld {
     std::unique_ptr<SameFilter> filter;
 };
 
+// Box2D keeps its bodies, fixtures and joints newest first; walking a list backwards gives creation
+// order, so the copy is made in the order the original was (same solver order to start from).
+template <class T, class Next>
+std::vector<T*> oldestFirst(T* head, Next next) {
+    std::vector<T*> v;
+    for (T* x = head; x; x = next(x)) v.push_back(x);
+    std::reverse(v.begin(), v.end());
+    return v;
+}
+
 // A bare Box2D world with the same bodies, fixtures and joints as ours, at this moment: no events, no
-// objects to write poses to, no game code.
+// objects to write poses to, no game code. A step of zero length finds the touching pairs, as our
+// world already has, so the first timed step does not pay for building every contact at once.
 inline BareWorld cloneWorld(wl::PhysicsWorld& ours) {
     b2World& src = ours.b2world();
     auto dst = std::make_unique<b2World>(src.GetGravity());
-    std::vector<std::pair<b2Body*, b2Body*>> map;
+    std::unordered_map<b2Body*, b2Body*> map;
     auto find = [&](b2Body* b) -> b2Body* {
-        for (auto& [s, d] : map)
-            if (s == b) return d;
-        return nullptr;
+        auto it = map.find(b);
+        return it == map.end() ? nullptr : it->second;
     };
-    for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
+    for (b2Body* b : oldestFirst(src.GetBodyList(), [](b2Body* x) { return x->GetNext(); })) {
         b2BodyDef d;
         d.type = b->GetType();
         d.position = b->GetPosition();
@@ -143,12 +156,13 @@ inline BareWorld cloneWorld(wl::PhysicsWorld& ours) {
         d.enabled = b->IsEnabled();
         d.gravityScale = b->GetGravityScale();
         b2Body* nb = dst->CreateBody(&d);
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        for (b2Fixture* f : oldestFirst(b->GetFixtureList(), [](b2Fixture* x) { return x->GetNext(); })) {
             b2FixtureDef fd;
             fd.shape = f->GetShape();
             fd.density = f->GetDensity();
             fd.friction = f->GetFriction();
             fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
             fd.isSensor = f->IsSensor();
             fd.filter = f->GetFilterData();
             fd.userData = f->GetUserData();
@@ -157,9 +171,9 @@ inline BareWorld cloneWorld(wl::PhysicsWorld& ours) {
         b2MassData md;
         b->GetMassData(&md);
         if (d.type == b2_dynamicBody) nb->SetMassData(&md);
-        map.emplace_back(b, nb);
+        map.emplace(b, nb);
     }
-    for (b2Joint* j = src.GetJointList(); j; j = j->GetNext()) {
+    for (b2Joint* j : oldestFirst(src.GetJointList(), [](b2Joint* x) { return x->GetNext(); })) {
         b2Body* a = find(j->GetBodyA());
         b2Body* b = find(j->GetBodyB());
         if (!a || !b) continue;
@@ -255,6 +269,9 @@ inline BareWorld cloneWorld(wl::PhysicsWorld& ours) {
     out.filter = std::make_unique<SameFilter>();
     out.filter->ours = &ours;
     dst->SetContactFilter(out.filter.get());
+    dst->SetAllowSleeping(src.GetAllowSleeping());
+    dst->SetContinuousPhysics(src.GetContinuousPhysics());
+    dst->Step(0, ours.settings().velocityIterations, ours.settings().positionIterations);
     out.world = std::move(dst);
     return out;
 }
