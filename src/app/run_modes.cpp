@@ -94,7 +94,7 @@ static int runReplay(const CommandLine& cl) {
     double seconds = 0;
     uint64_t f = 0;
     for (; f < replay->frames.size() && !app.quit(); ++f) {
-        float dt = replay->feed(f, app.services().input);
+        float dt = replay->feed(f, app);
         app.frame(dt);
         seconds += dt;
         takeScreenshots(app, cl, shots, seconds);
@@ -127,7 +127,7 @@ int runHeadless(const CommandLine& cl) {
     double seconds = 0;
     for (; f < frames && !app.quit(); ++f) {
         feedScript(app.services().input, cl.buttons, double(f) * dt, dt);
-        if (rec) rec->frame(float(dt), app.services().input);
+        if (rec) rec->frame(float(dt), app);
         app.frame(float(dt));
         seconds = double(f + 1) * dt;
         takeScreenshots(app, cl, shots, seconds);
@@ -158,8 +158,8 @@ int runWindow(const CommandLine& cl) {
     w.height = cl.height;
     uint64_t frames = 0;
     double seconds = 0;
-    w.beforeFrame = [&](float dt, const Input& in) {
-        if (rec) rec->frame(dt, in);
+    w.beforeFrame = [&](float dt, const Input&) {
+        if (rec) rec->frame(dt, app);
         ++frames;
         seconds += dt;
     };

@@ -90,13 +90,9 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
             Input& in = services.input;
             in.beginFeed();
             sdlInput.feed(in);
-            setViewportSize(app.scenes().persistent(), pw, ph);
-            if (Scene* s = app.scenes().active()) {
-                setViewportSize(*s, pw, ph);
-                feedVirtualButtons(*s, in, pw, ph);
-            } else {
-                feedVirtualButtons(app.scenes().persistent(), in, pw, ph);
-            }
+            // Recorded with the frame: the on-screen controls a touch lands on depend on it.
+            app.setScreenSize(pw, ph);
+            feedVirtualButtons(app.scene() ? *app.scene() : app.scenes().persistent(), in, pw, ph);
             in.endFeed();
             sdlInput.endFrame();
 

@@ -11,7 +11,8 @@ namespace wl {
 struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
-    // Called with each frame's time step and fed input, just before the frame runs (recordings).
+    // Called with each frame's time step and fed input (the app has its screen size by then), just
+    // before the frame runs (recordings).
     std::function<void(float dt, const Input& in)> beforeFrame;
 };
 

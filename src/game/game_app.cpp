@@ -6,7 +6,9 @@
 
 #include "engine/audio/clip_library.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
+#include "engine/ui/virtual_button.h"
 #include "game/game_types.h"
 
 namespace wl {
@@ -59,6 +61,15 @@ GameApp::~GameApp() {
 }
 
 std::string GameApp::start(int sceneIndex) { return scenes_->loadNow(sceneIndex); }
+
+void GameApp::setScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+    setViewportSize(scenes_->persistent(), width, height);
+    if (Scene* s = scenes_->active()) setViewportSize(*s, width, height);
+    // Canvases of the active scene and of the objects kept across loads.
+    setUiScreenSize(scenes_->active() ? *scenes_->active() : scenes_->persistent(), width, height);
+}
 
 void GameApp::frame(float dt) {
     scenes_->tick(dt);

@@ -39,6 +39,14 @@ public:
     Scene* scene() { return scenes_->active(); }
     const GameOptions& options() const { return options_; }
 
+    // The screen the frames are shown on, in pixels. Cameras and interface canvases lay out for it,
+    // so it decides which control a touch lands on: the window sets it before every frame, a replay
+    // sets the recorded one. Without a window it stays at the default size.
+    static constexpr int kDefaultScreenWidth = 1280, kDefaultScreenHeight = 720;
+    void setScreenSize(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
     static std::string findDataDir();
 
 private:
@@ -47,6 +55,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<ContentLoader> content_;
     std::unique_ptr<AudioSystem> audio_;
+    int screenWidth_ = kDefaultScreenWidth, screenHeight_ = kDefaultScreenHeight;
 };
 
 }  // namespace wl

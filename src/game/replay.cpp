@@ -5,9 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/game_app.h"
+
 namespace wl {
 
 namespace {
+
+constexpr long kMaxScreen = 16384;
 
 // Keys and values may hold anything; escape what would break a line or a field.
 std::string escape(const std::string& s) {
@@ -46,7 +50,7 @@ ReplayRecorder::ReplayRecorder(const std::string& path, uint64_t seed, int scene
         error = "cannot write " + path + ": " + std::strerror(errno);
         return;
     }
-    std::fprintf(file_, "wreckline-replay 1\nseed %llu\nscene %d\n", (unsigned long long)seed, scene);
+    std::fprintf(file_, "wreckline-replay 2\nseed %llu\nscene %d\n", (unsigned long long)seed, scene);
     for (auto& e : prefs.entries())
         std::fprintf(file_, "pref %s %s %s\n", escape(e.key).c_str(), e.type.c_str(), escape(e.value).c_str());
 }
@@ -58,12 +62,18 @@ ReplayRecorder::~ReplayRecorder() {
     }
 }
 
-void ReplayRecorder::frame(float dt, const Input& in) {
+void ReplayRecorder::frame(float dt, GameApp& app) {
     if (!file_) return;
+    const Input& in = app.services().input;
     // Buttons are written by name the first time they are seen, then by number.
     for (size_t i = known_.size(); i < in.buttonCount(); ++i) {
         known_.push_back(in.buttonName(Input::ButtonId(i)));
         std::fprintf(file_, "button %zu %s\n", i, escape(known_.back()).c_str());
+    }
+    if (app.screenWidth() != screenWidth_ || app.screenHeight() != screenHeight_) {
+        screenWidth_ = app.screenWidth();
+        screenHeight_ = app.screenHeight();
+        std::fprintf(file_, "screen %d %d\n", screenWidth_, screenHeight_);
     }
     std::fprintf(file_, "f %a %a %d", double(dt), double(in.axis("Horizontal")), in.escapePressed() ? 1 : 0);
     for (size_t i = 0; i < known_.size(); ++i)
@@ -81,6 +91,7 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
     }
     Replay r;
     std::vector<std::string> names;
+    int screenW = GameApp::kDefaultScreenWidth, screenH = GameApp::kDefaultScreenHeight;
     std::string line;
     int n = 0;
     bool header = false, ended = false;
@@ -95,7 +106,10 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
         ls >> kind;
         if (!header) {
             int version = 0;
-            if (kind != "wreckline-replay" || !(ls >> version) || version != 1) return bad("not a wreckline recording");
+            if (kind != "wreckline-replay" || !(ls >> version)) return bad("not a wreckline recording");
+            // Version 1 had no screen lines: those runs were shown at the default size.
+            if (version != 1 && version != 2)
+                return bad("recording version " + std::to_string(version) + " is not known (1 or 2)");
             header = true;
             continue;
         }
@@ -116,6 +130,13 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
             std::string name;
             if (!(ls >> i >> name) || i != names.size()) return bad("buttons are numbered in order from 0");
             names.push_back(unescape(name));
+        } else if (kind == "screen") {
+            long w = 0, h = 0;
+            std::string rest;
+            if (!(ls >> w >> h) || (ls >> rest) || w < 1 || h < 1 || w > kMaxScreen || h > kMaxScreen)
+                return bad("screen needs a width and a height in pixels, 1 to " + std::to_string(kMaxScreen));
+            screenW = int(w);
+            screenH = int(h);
         } else if (kind == "f") {
             std::string dts, hs;
             int esc = 0;
@@ -127,6 +148,8 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
             f.horizontal = std::strtof(hs.c_str(), &end);
             if (*end || !(f.horizontal >= -1 && f.horizontal <= 1)) return bad("bad axis value");
             f.escape = esc != 0;
+            f.screenWidth = screenW;
+            f.screenHeight = screenH;
             size_t b;
             while (ls >> b) {
                 if (b >= names.size()) return bad("button " + std::to_string(b) + " was not declared");
@@ -155,8 +178,10 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
     return r;
 }
 
-float Replay::feed(size_t i, Input& in) const {
+float Replay::feed(size_t i, GameApp& app) const {
     const ReplayFrame& f = frames.at(i);
+    app.setScreenSize(f.screenWidth, f.screenHeight);
+    Input& in = app.services().input;
     in.beginFeed();
     for (auto& b : f.held) in.setDown(b);
     if (f.horizontal != 0) in.addHorizontal(f.horizontal);

@@ -1,6 +1,7 @@
 #pragma once
-// Recorded runs: every frame's time step and input, with the seed, the first scene and the saved
-// preferences the run started with. Played back headless, a recording gives the same run exactly.
+// Recorded runs: every frame's time step, input and screen size, with the seed, the first scene and
+// the saved preferences the run started with. Played back headless, a recording gives the same run
+// exactly.
 // The file format is described in docs/REPLAY.md.
 #include <cstdint>
 #include <cstdio>
@@ -14,12 +15,16 @@
 
 namespace wl {
 
+class GameApp;
+
 struct ReplayFrame {
     float dt = 0;
     std::vector<std::string> held;  // virtual buttons down in this frame
     float horizontal = 0;
     bool escape = false;
     std::vector<Touch> touches;
+    // The screen the frame was shown on: touches are in its pixels and hit what it laid out.
+    int screenWidth = 1280, screenHeight = 720;
 };
 
 struct Replay {
@@ -30,8 +35,8 @@ struct Replay {
 
     // Reads a recording; nullopt and `error` ("FILE:LINE: what") when it is not one.
     static std::optional<Replay> load(const std::string& path, std::string& error);
-    // Puts frame `i`'s input into `in` (begin, set, end) and returns its time step.
-    float feed(size_t i, Input& in) const;
+    // Gives the app frame `i`'s screen size and input (begin, set, end); returns its time step.
+    float feed(size_t i, GameApp& app) const;
 };
 
 class ReplayRecorder {
@@ -39,13 +44,14 @@ public:
     // Writes the header at once; `error` is set when the file cannot be written.
     ReplayRecorder(const std::string& path, uint64_t seed, int scene, const Prefs& prefs, std::string& error);
     ~ReplayRecorder();
-    // One frame, after its input has been fed and before it runs.
-    void frame(float dt, const Input& in);
+    // One frame, after its input and screen size have been given to the app and before it runs.
+    void frame(float dt, GameApp& app);
     bool ok() const { return file_ != nullptr; }
 
 private:
     std::FILE* file_ = nullptr;
     std::vector<std::string> known_;
+    int screenWidth_ = 0, screenHeight_ = 0;  // the last size written
 };
 
 }  // namespace wl
