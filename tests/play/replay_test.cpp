@@ -1,0 +1,226 @@
+// Recorded runs: a run fed the way the window feeds it (its own screen size, touches on the
+// on-screen controls, an uneven frame time) is replayed by the executable to the same report; the
+// recording format refuses what it cannot replay.
+#include "game/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/virtual_button.h"
+#include "game/game_app.h"
+#include "game/run_report.h"
+#include "play/play_support.h"
+
+namespace wl::play {
+namespace {
+
+std::string runGame(const std::string& args) {
+    std::string cmd = std::string(WRECKLINE_GAME_EXE) + " " + args + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The game in-process, each frame fed as the window loop feeds it: the screen size first, then the
+// held buttons and touches, the on-screen buttons under the touches, and the recorder.
+class WindowLikeRun {
+  public:
+    WindowLikeRun(const std::string& file, int width, int height) : width_(width), height_(height) {
+        GameOptions o;
+        o.memoryPrefs = true;
+        app_ = std::make_unique<GameApp>(o);
+        prefs().setInt("curLevel", 0);
+        prefs().setInt("curPlayer", 0);
+        std::string err;
+        rec_ = std::make_unique<ReplayRecorder>(file, o.seed, 2, prefs(), err);
+        EXPECT_TRUE(rec_->ok()) << err;
+        err = app_->start(2);
+        EXPECT_EQ(err, "");
+    }
+
+    Prefs& prefs() { return *app_->services().prefs; }
+    GameApp& app() { return *app_; }
+    Scene& scene() { return *app_->scene(); }
+
+    void frame(std::vector<const char*> held = {}, std::vector<Touch> touches = {}) {
+        // Frame times as a window gets them: near 60 per second, never quite even.
+        const float dt = (frames_ % 3 == 0) ? 0.0171f : 0.0163f;
+        app_->setScreenSize(width_, height_);
+        Input& in = app_->services().input;
+        in.beginFeed();
+        for (const char* b : held) in.setDown(b);
+        in.setTouches(std::move(touches));
+        feedVirtualButtons(scene(), in, width_, height_);
+        in.endFeed();
+        rec_->frame(dt, *app_);
+        app_->frame(dt);
+        ++frames_;
+        seconds_ += dt;
+    }
+
+    // Where the object is drawn on this run's screen, as a touch position (origin bottom-left).
+    bool touchPoint(const std::string& path, Vec2& out) {
+        SceneObject* o = scene().findPath(path);
+        if (!o) return false;
+        for (Canvas* c : scene().findAll<Canvas>()) {
+            UiBox box;
+            if (c->screenRect(*o, width_, height_, box)) {
+                out = {(box.x0 + box.x1) * 0.5f, float(height_) - (box.y0 + box.y1) * 0.5f};
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Ends the recording and returns the report the run would print.
+    std::string finish() {
+        rec_.reset();
+        return runReportJson(*app_, frames_, seconds_);
+    }
+
+  private:
+    int width_, height_;
+    std::unique_ptr<GameApp> app_;
+    std::unique_ptr<ReplayRecorder> rec_;
+    uint64_t frames_ = 0;
+    double seconds_ = 0;
+};
+
+TEST(ReplayOfAWindowRun, TouchesOnAScreenOfAnotherSizeHitTheSameControlsInTheReplay) {
+    const std::string dir = tempDir("replay-screen");
+    const std::string file = dir + "/run.rec";
+    std::string live;
+    {
+        WindowLikeRun run(file, 800, 600);
+        for (int i = 0; i < 5; ++i) run.frame();
+        Vec2 at;
+        ASSERT_TRUE(run.touchPoint("HUD/BtnPanel/Vehicles/Vehicle2", at));
+        // The same pixel on the default screen is not that button: a replay laid out for the
+        // default size would miss it.
+        SceneObject* button = run.scene().findPath("HUD/BtnPanel/Vehicles/Vehicle2");
+        UiHit elsewhere = uiHitTest(run.scene(), {at.x, float(GameApp::kDefaultScreenHeight) - at.y},
+                                    GameApp::kDefaultScreenWidth, GameApp::kDefaultScreenHeight);
+        ASSERT_NE(elsewhere.handler, button);
+
+        run.frame({}, {Touch{0, at, Touch::Phase::Began}});
+        run.frame({}, {Touch{0, at, Touch::Phase::Ended}});
+        for (int i = 0; i < 150; ++i) run.frame({"Jump"});
+        live = run.finish();
+    }
+    JsonError e;
+    auto report = parseJson(live, e);
+    ASSERT_TRUE(report && report->find("curTransport")) << live;
+    EXPECT_EQ(report->find("curTransport")->number, 2) << "the tap chose the rocket cart";
+    EXPECT_TRUE(report->find("play")->boolean);
+
+    EXPECT_EQ(runGame("--replay " + file + " --report json"), live + "\n");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ReplayOfAWindowRun, AResizedWindowIsReplayedAtEachFramesSize) {
+    const std::string dir = tempDir("replay-resize");
+    const std::string file = dir + "/run.rec";
+    {
+        GameOptions o;
+        o.memoryPrefs = true;
+        GameApp app(o);
+        std::string err;
+        ReplayRecorder rec(file, 1, 2, *app.services().prefs, err);
+        ASSERT_EQ(app.start(2), "");
+        const int sizes[][2] = {{800, 600}, {800, 600}, {1920, 1080}, {640, 360}};
+        for (auto& s : sizes) {
+            app.setScreenSize(s[0], s[1]);
+            rec.frame(0.016f, app);
+            app.frame(0.016f);
+        }
+    }
+    std::string err;
+    auto r = Replay::load(file, err);
+    ASSERT_TRUE(r) << err;
+    ASSERT_EQ(r->frames.size(), 4u);
+    const int want[][2] = {{800, 600}, {800, 600}, {1920, 1080}, {640, 360}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(r->frames[i].screenWidth, want[i][0]) << i;
+        EXPECT_EQ(r->frames[i].screenHeight, want[i][1]) << i;
+    }
+    // Written only when it changes.
+    std::ifstream in(file);
+    std::string line;
+    int screens = 0;
+    while (std::getline(in, line)) screens += line.rfind("screen ", 0) == 0;
+    EXPECT_EQ(screens, 3);
+
+    // Fed back, each frame puts its own size on the cameras and canvases.
+    GameOptions o;
+    o.memoryPrefs = true;
+    GameApp app(o);
+    ASSERT_EQ(app.start(2), "");
+    r->feed(2, app);
+    EXPECT_EQ(app.screenWidth(), 1920);
+    for (Canvas* c : app.scene()->findAll<Canvas>()) {
+        EXPECT_EQ(c->screenWidth, 1920);
+        EXPECT_EQ(c->screenHeight, 1080);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+struct BadFile {
+    const char* what;
+    const char* text;
+    const char* error;  // expected after "FILE:"
+};
+
+class ReplayFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(ReplayFile, IsRefusedWithTheLineAndTheReason) {
+    const std::string dir = tempDir("replay-bad");
+    const std::string file = dir + "/bad.rec";
+    std::ofstream(file) << GetParam().text;
+    std::string err;
+    EXPECT_FALSE(Replay::load(file, err));
+    EXPECT_EQ(err, file + ":" + GetParam().error);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ReplayFile,
+    ::testing::Values(BadFile{"NoHeight", "wreckline-replay 2\nscreen 800\nend\n",
+                              "2: screen needs a width and a height in pixels, 1 to 16384"},
+                      BadFile{"Zero", "wreckline-replay 2\nscreen 0 600\nend\n",
+                              "2: screen needs a width and a height in pixels, 1 to 16384"},
+                      BadFile{"Huge", "wreckline-replay 2\nseed 1\nscreen 800 99999\nend\n",
+                              "3: screen needs a width and a height in pixels, 1 to 16384"},
+                      BadFile{"Trailing", "wreckline-replay 2\nscreen 800 600 2\nend\n",
+                              "2: screen needs a width and a height in pixels, 1 to 16384"},
+                      BadFile{"UnknownVersion", "wreckline-replay 3\nend\n",
+                              "1: recording version 3 is not known (1 or 2)"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ReplayFile, AFirstVersionRecordingPlaysAtTheDefaultScreenSize) {
+    const std::string dir = tempDir("replay-v1");
+    const std::string file = dir + "/old.rec";
+    std::ofstream(file) << "wreckline-replay 1\nseed 1\nscene 2\nf 0x1p-6 0x0p+0 0\nend\n";
+    std::string err;
+    auto r = Replay::load(file, err);
+    ASSERT_TRUE(r) << err;
+    ASSERT_EQ(r->frames.size(), 1u);
+    EXPECT_EQ(r->frames[0].screenWidth, GameApp::kDefaultScreenWidth);
+    EXPECT_EQ(r->frames[0].screenHeight, GameApp::kDefaultScreenHeight);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace wl::play
