@@ -1,12 +1,59 @@
 #include "game/run_report.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/json.h"
 #include "game/game_app.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigid_body.h"
+#include "ragdoll/body.h"
+#include "ragdoll/enemy.h"
 #include "run/i_game_manager.h"
+#include "run/level_manager.h"
+#include "run/transport_manager.h"
+#include "vehicles/chassis.h"
 
 namespace wl {
+
+namespace {
+
+// Parts of the rider still held together: the largest group of its body parts joined by hinges
+// that are still on (torn-off limbs form groups of their own).
+int figureParts(SceneObject* vehicle) {
+    if (!vehicle) return 0;
+    std::vector<Body*> parts;
+    for (Enemy* e : vehicle->getAllInChildren<Enemy>())
+        for (Body* b : e->object().getAllInChildren<Body>())
+            if (!b->object().removing()) parts.push_back(b);
+    std::vector<size_t> group(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) group[i] = i;
+    auto top = [&](size_t i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+        for (HingeJoint* h : parts[i]->object().getAll<HingeJoint>()) {
+            if (!h->enabled() || h->removing() || !h->connectedBody()) continue;
+            for (size_t j = 0; j < parts.size(); ++j)
+                if (&parts[j]->object() == &h->connectedBody()->object()) group[top(i)] = top(j);
+        }
+    }
+    std::vector<int> size(parts.size(), 0);
+    int best = 0;
+    for (size_t i = 0; i < parts.size(); ++i) best = std::max(best, ++size[top(i)]);
+    return best;
+}
+
+int vehicleParts(SceneObject* vehicle) {
+    if (!vehicle) return 0;
+    int n = 0;
+    for (Chassis* c : vehicle->getAllInChildren<Chassis>()) n += !c->_detach;
+    return n;
+}
+
+}  // namespace
 
 std::string runReportJson(GameApp& app, uint64_t frames, double seconds) {
     Scene* scene = app.scene();
@@ -29,6 +76,13 @@ std::string runReportJson(GameApp& app, uint64_t frames, double seconds) {
     s += ",\"scoreInFly\":" + std::to_string(g.scoreInFly);
     s += ",\"flyTime\":" + jsonFloat(g.flyTime);
     s += ",\"totalScore\":" + std::to_string(g.totalScore);
+    LevelManager* lm = scene ? scene->find<LevelManager>() : nullptr;
+    TransportManager* tm = scene ? scene->find<TransportManager>() : nullptr;
+    SceneObject* car = tm ? tm->curCar.get() : nullptr;
+    s += ",\"levels\":" + std::to_string(lm ? lm->levels.size() : 0);
+    s += ",\"vehicles\":" + std::to_string(tm ? tm->transport.size() : 0);
+    s += ",\"vehicleParts\":" + std::to_string(vehicleParts(car));
+    s += ",\"figureParts\":" + std::to_string(figureParts(car));
     s += "}";
     return s;
 }

@@ -46,7 +46,7 @@ TEST(Headless, ReportHasExactlyTheRunStateNames) {
     ASSERT_TRUE(v && v->isObject()) << r.out;
     const char* names[] = {"scene", "frames", "seconds", "curLevel", "curTransport", "play", "finish",
                            "curentScore", "scoreUdary", "scorePerelomy", "scoreBodyParts", "scoreInFly",
-                           "flyTime", "totalScore"};
+                           "flyTime", "totalScore", "levels", "vehicles", "vehicleParts", "figureParts"};
     size_t found = 0;
     for (const char* n : names) {
         EXPECT_TRUE(v->find(n)) << n;
@@ -56,7 +56,11 @@ TEST(Headless, ReportHasExactlyTheRunStateNames) {
     EXPECT_EQ(v->find("frames")->number, 50);
     EXPECT_EQ(v->find("seconds")->number, 1);
     EXPECT_TRUE(v->find("play")->isBool());
-    EXPECT_GE(v->object.size(), found);
+    EXPECT_EQ(v->object.size(), found) << "exactly these names";
+    EXPECT_GE(v->find("levels")->number, 3);
+    EXPECT_GE(v->find("vehicles")->number, 3);
+    EXPECT_EQ(v->find("figureParts")->number, 13) << "the rider is whole before anything happens";
+    EXPECT_GT(v->find("vehicleParts")->number, 0);
     std::filesystem::remove_all(prefs);
 }
 
