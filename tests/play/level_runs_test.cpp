@@ -46,6 +46,8 @@ TEST_P(HoldingGas, ReachesTheFinishAndBanksTheCrashScoreOnce) {
     if (g.tearsOffALimb) {
         EXPECT_GT(r.number("curentScore"), 0) << r.out;
         EXPECT_GT(r.number("scoreBodyParts"), 0) << r.out;
+        // Every part torn off leaves the rider's joined group.
+        EXPECT_LE(r.number("figureParts"), 13 - r.number("scoreBodyParts")) << r.out;
     }
 }
 
