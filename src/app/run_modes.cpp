@@ -102,24 +102,31 @@ static int runReplay(const CommandLine& cl) {
     return finishRun(app, cl, f, seconds);
 }
 
-int runHeadless(const CommandLine& cl) {
-    if (!cl.replayFile.empty()) return runReplay(cl);
-    GameApp app(optionsFrom(cl, true));
+// The first scene, with a recording from its first frame when asked; false (and a message) when
+// either cannot start.
+static bool startRun(const CommandLine& cl, GameApp& app, std::unique_ptr<ReplayRecorder>& rec) {
     int scene = firstScene(cl, app);
-    std::unique_ptr<ReplayRecorder> rec;
     if (!cl.recordFile.empty()) {
         std::string e;
         rec = std::make_unique<ReplayRecorder>(cl.recordFile, cl.seed, scene, *app.services().prefs, e);
         if (!rec->ok()) {
             std::fprintf(stderr, "wreckline: %s\n", e.c_str());
-            return 1;
+            return false;
         }
     }
     std::string err = app.start(scene);
     if (!err.empty()) {
         std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", scene, err.c_str());
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int runHeadless(const CommandLine& cl) {
+    if (!cl.replayFile.empty()) return runReplay(cl);
+    GameApp app(optionsFrom(cl, true));
+    std::unique_ptr<ReplayRecorder> rec;
+    if (!startRun(cl, app, rec)) return 1;
     const double dt = 1.0 / cl.fps;
     const uint64_t frames = uint64_t(std::llround(double(cl.seconds) * cl.fps));
     std::vector<bool> shots(cl.screenshots.size(), false);
@@ -138,21 +145,8 @@ int runHeadless(const CommandLine& cl) {
 int runWindow(const CommandLine& cl) {
 #ifdef WL_HAVE_WINDOW
     GameApp app(optionsFrom(cl, false));
-    int scene = firstScene(cl, app);
     std::unique_ptr<ReplayRecorder> rec;
-    if (!cl.recordFile.empty()) {
-        std::string e;
-        rec = std::make_unique<ReplayRecorder>(cl.recordFile, cl.seed, scene, *app.services().prefs, e);
-        if (!rec->ok()) {
-            std::fprintf(stderr, "wreckline: %s\n", e.c_str());
-            return 1;
-        }
-    }
-    std::string err = app.start(scene);
-    if (!err.empty()) {
-        std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", scene, err.c_str());
-        return 1;
-    }
+    if (!startRun(cl, app, rec)) return 1;
     WindowOptions w;
     w.width = cl.width;
     w.height = cl.height;
