@@ -127,15 +127,15 @@ TEST_F(MotorRulesTest, GasBrakeAndNitro) {
         TestScene local;
         local.services.spawner = &templates;
         GameManagerRig localRig(*local.scene);
-        CarSpec spec;
-        spec.gravityScale = 0;  // floating: only the motor bookkeeping matters here
-        spec.configure = [&](carController& c) {
+        CarSetup setup;
+        setup.gravityScale = 0;  // floating: only the motor bookkeeping matters here
+        setup.configure = [&](carController& c) {
             c.isNitro = mc.isNitro;
             c.TractionFront = mc.tractionFront;
             c.TractionBack = mc.tractionBack;
         };
         SceneObject* root = local.scene->createDetached("Car");
-        CarRig r = buildCar(*local.scene, *root, spec);
+        CarRig r = buildCar(*local.scene, *root, setup);
         local.scene->attach(root);
         for (size_t i = 0; i < mc.steps.size(); ++i) {
             SCOPED_TRACE("frame " + std::to_string(i + 1));
@@ -171,11 +171,11 @@ TEST_F(MotorRulesTest, GasBrakeAndNitro) {
 
 TEST_F(MotorRulesTest, PinnedSidewaysUntilTheRunStartsButFreeToFallAndTurn) {
     addGround(scene(), 0);
-    CarSpec spec;
-    spec.at = {0, 4};  // dropped from above the ground
-    spec.rotation = 20;
-    spec.configure = [](carController& c) { c.isNitro = true; };
-    CarRig r = spawnCar(spec);
+    CarSetup setup;
+    setup.at = {0, 4};  // dropped from above the ground
+    setup.rotation = 20;
+    setup.configure = [](carController& c) { c.isNitro = true; };
+    CarRig r = spawnCar(setup);
     const float x0 = r.body->position().x, y0 = r.body->position().y;
     // Shoved sideways and boosted with nitro before the run: it does not move sideways.
     for (int i = 0; i < 90; ++i) {
@@ -205,10 +205,10 @@ TEST_F(MotorRulesTest, PinnedSidewaysUntilTheRunStartsButFreeToFallAndTurn) {
 
 TEST_F(MotorRulesTest, WheelMotorsDriveATwoWheelerForwardOnFlatGround) {
     addGround(scene(), 0);
-    CarSpec spec;
-    spec.at = {0, 1.0f};
-    spec.configure = [](carController& c) { c.speedF = 300; };  // about 2300 degrees a second
-    CarRig r = spawnCar(spec);
+    CarSetup setup;
+    setup.at = {0, 1.0f};
+    setup.configure = [](carController& c) { c.speedF = 300; };  // about 2300 degrees a second
+    CarRig r = spawnCar(setup);
     frames(30);  // settle on the wheels
     const float x0 = r.body->position().x;
     frames(180, {kJump});
@@ -227,11 +227,11 @@ TEST_F(MotorRulesTest, AnArmedVehicleShowsTheFireButtonOnceTheRunStarts) {
         SCOPED_TRACE(armed ? "armed" : "unarmed");
         TestScene local;
         GameManagerRig localRig(*local.scene);
-        CarSpec spec;
-        spec.gravityScale = 0;
-        spec.configure = [&](carController& c) { c.isFire = armed; };
+        CarSetup setup;
+        setup.gravityScale = 0;
+        setup.configure = [&](carController& c) { c.isFire = armed; };
         SceneObject* root = local.scene->createDetached("Car");
-        buildCar(*local.scene, *root, spec);
+        buildCar(*local.scene, *root, setup);
         local.scene->attach(root);
         local.frames(3);
         EXPECT_FALSE(localRig.btnFire->activeSelf());
@@ -268,10 +268,10 @@ TEST_F(MotorRulesTest, AirTimeCountsOnlyPastHalfASecondAfterStandingOnTheWheels)
         SCOPED_TRACE(ac.name);
         TestScene local;
         GameManagerRig localRig(*local.scene);
-        CarSpec spec;
-        spec.gravityScale = 0;
+        CarSetup setup;
+        setup.gravityScale = 0;
         SceneObject* root = local.scene->createDetached("Car");
-        CarRig r = buildCar(*local.scene, *root, spec);
+        CarRig r = buildCar(*local.scene, *root, setup);
         local.scene->attach(root);
         localRig.gm->play = true;
         if (ac.stoodOnWheels || ac.oneSensorOnly) {
@@ -299,9 +299,9 @@ TEST_F(MotorRulesTest, AirTimeCountsOnlyPastHalfASecondAfterStandingOnTheWheels)
 }
 
 TEST_F(MotorRulesTest, AirTimeNeedsARunningUnfinishedRun) {
-    CarSpec spec;
-    spec.gravityScale = 0;
-    CarRig r = spawnCar(spec);
+    CarSetup setup;
+    setup.gravityScale = 0;
+    CarRig r = spawnCar(setup);
     r.frontSensor->_onGround = r.backSensor->_onGround = true;
     frame({}, 0.125f);
     r.frontSensor->_onGround = r.backSensor->_onGround = false;
@@ -321,9 +321,9 @@ TEST_F(MotorRulesTest, AirTimeNeedsARunningUnfinishedRun) {
 // The ground contacts themselves: a real drop onto real ground, and a vehicle lying on its roof.
 TEST_F(MotorRulesTest, RealDropAfterStandingOnTheWheelsScoresItsAirTime) {
     addGround(scene(), 0);
-    CarSpec spec;
-    spec.at = {0, 1.0f};
-    CarRig r = spawnCar(spec);
+    CarSetup setup;
+    setup.at = {0, 1.0f};
+    CarRig r = spawnCar(setup);
     frames(60);
     ASSERT_TRUE(r.frontSensor->_onGround);
     ASSERT_TRUE(r.backSensor->_onGround);
@@ -345,9 +345,9 @@ TEST_F(MotorRulesTest, RealDropAfterStandingOnTheWheelsScoresItsAirTime) {
 
 TEST_F(MotorRulesTest, DroppedBeforeEverStandingOnTheWheelsScoresNothing) {
     addGround(scene(), 0);
-    CarSpec spec;
-    spec.at = {0, 21};
-    CarRig r = spawnCar(spec);
+    CarSetup setup;
+    setup.at = {0, 21};
+    CarRig r = spawnCar(setup);
     gm().play = true;
     frames(150);
     EXPECT_FALSE(r.car->isFly);  // landed
@@ -356,10 +356,10 @@ TEST_F(MotorRulesTest, DroppedBeforeEverStandingOnTheWheelsScoresNothing) {
 
 TEST_F(MotorRulesTest, OnItsRoofWithTheBodyOnTheGroundItIsNotFlying) {
     addGround(scene(), 0);
-    CarSpec spec;
-    spec.at = {0, 1.2f};
-    spec.rotation = 180;  // wheels up
-    CarRig r = spawnCar(spec);
+    CarSetup setup;
+    setup.at = {0, 1.2f};
+    setup.rotation = 180;  // wheels up
+    CarRig r = spawnCar(setup);
     gm().play = true;
     frames(120);
     EXPECT_TRUE(r.car->_onGround);
@@ -386,10 +386,10 @@ TEST_F(MotorRulesTest, EnginePitchFollowsSpeedAndTimeScale) {
         SCOPED_TRACE("slowMo " + std::to_string(c.slowMo) + ", speed " + std::to_string(c.speed));
         TestScene local;
         GameManagerRig localRig(*local.scene);
-        CarSpec spec;
-        spec.gravityScale = 0;
+        CarSetup setup;
+        setup.gravityScale = 0;
         SceneObject* root = local.scene->createDetached("Car");
-        CarRig r = buildCar(*local.scene, *root, spec);
+        CarRig r = buildCar(*local.scene, *root, setup);
         local.scene->attach(root);
         // The burst strength comes from the saved slider; the burst itself is switched on by hand.
         local.services.prefs->setFloat(keys::kSliderSlowMo, c.slowMo);
@@ -445,12 +445,12 @@ TEST_F(MotorRulesTest, BoomKicksANitroVehicleOnceAlongItsFacing) {
         TestScene local;
         GameManagerRig localRig(*local.scene);
         localRig.gm->play = true;
-        CarSpec spec;
-        spec.gravityScale = 0;
-        spec.rotation = c.rotation;
-        spec.configure = [&](carController& car) { car.isNitro = c.isNitro; };
+        CarSetup setup;
+        setup.gravityScale = 0;
+        setup.rotation = c.rotation;
+        setup.configure = [&](carController& car) { car.isNitro = c.isNitro; };
         SceneObject* root = local.scene->createDetached("Car");
-        buildCar(*local.scene, *root, spec);
+        buildCar(*local.scene, *root, setup);
         local.scene->attach(root);
         Input& in = local.services.input;
         for (int i = 0; i < 10; ++i) {  // held for ten frames: pressed only in the first
@@ -468,13 +468,13 @@ TEST_F(MotorRulesTest, BoomKicksANitroVehicleOnceAlongItsFacing) {
 }
 
 TEST_F(MotorRulesTest, WithoutBothWheelJointsTheControlsDoNothing) {
-    CarSpec spec;
-    spec.gravityScale = 0;
-    spec.configure = [](carController& c) {
+    CarSetup setup;
+    setup.gravityScale = 0;
+    setup.configure = [](carController& c) {
         c.isNitro = true;
         c.backwheel = nullptr;
     };
-    CarRig r = spawnCar(spec);
+    CarRig r = spawnCar(setup);
     gm().play = true;
     frame({kBoom});
     frames(5, {kJump});
@@ -527,9 +527,9 @@ class TurnTest : public VehicleTest {
         addGround(scene(), 0);
         for (const char* path : {"car0", "car1"})
             cars.push_back(templates.add(path, [](Scene& s, SceneObject& root) {
-                CarSpec spec;
-                spec.at = {0, 1.0f};
-                buildCar(s, root, spec);
+                CarSetup setup;
+                setup.at = {0, 1.0f};
+                buildCar(s, root, setup);
                 auto* pose = root.add<PlayerPose>();
                 for (const char* name : {"Seated", "Roof", "Rope"})
                     pose->_pose.push_back(child(s, root, name));
@@ -611,9 +611,9 @@ TEST_F(MotorRulesTest, TheFinishLineEndsTheRunOnceThenTheEngineFallsSilent) {
     ts.services.prefs->setInt(keys::kTotalScore, 1000);  // read by the controller before its first frame
     addGround(scene(), 0);
     auto* follow = scene().createObject("Main Camera")->add<CameraFollow>();
-    CarSpec spec;
-    spec.at = {0, 1.0f};
-    CarRig r = spawnCar(spec);
+    CarSetup setup;
+    setup.at = {0, 1.0f};
+    CarRig r = spawnCar(setup);
     gm().scoreUdary = 115;
     frames(2);
     ASSERT_EQ(gm().curentScore, 115);

@@ -26,11 +26,11 @@ struct AiRig {
 
 AiRig aiCar(Scene& s, float gravityScale = 0) {
     SceneObject* root = s.createDetached("Tractor");
-    CarSpec spec;
-    spec.gravityScale = gravityScale;
-    spec.controller = false;
+    CarSetup setup;
+    setup.gravityScale = gravityScale;
+    setup.controller = false;
     AiRig r;
-    r.car = buildCar(s, *root, spec);
+    r.car = buildCar(s, *root, setup);
     r.ai = r.car.body->add<carControllerAi>();
     r.ai->frontwheel = r.car.frontJoint;
     r.ai->backwheel = r.car.backJoint;

@@ -22,7 +22,7 @@
 
 namespace wl::test {
 
-struct CarSpec {
+struct CarSetup {
     Vec2 at{0, 1.5f};  // the body's position, local to the root
     float rotation = 0;
     float bodyMass = 4;
@@ -44,47 +44,47 @@ struct CarRig {
     AudioSource* audio = nullptr;
 };
 
-inline SceneObject* addWheel(Scene& s, SceneObject& root, const char* name, Vec2 at, const CarSpec& spec) {
+inline SceneObject* addWheel(Scene& s, SceneObject& root, const char* name, Vec2 at, const CarSetup& setup) {
     SceneObject* w = child(s, root, name);
     w->setLocalPosition(Vec3{at});
     auto* rb = w->add<RigidBody>();
-    rb->setMass(spec.wheelMass);
-    rb->setGravityScale(spec.gravityScale);
-    w->add<CircleCollider>()->setRadius(spec.wheelRadius);
+    rb->setMass(setup.wheelMass);
+    rb->setGravityScale(setup.gravityScale);
+    w->add<CircleCollider>()->setRadius(setup.wheelRadius);
     w->add<ChassisConnect>();
     w->setLayer(names::kLayerVehicle);
     return w;
 }
 
 // Builds the vehicle into `root` (detached or being spawned). The sensors are the wheels, front first.
-inline CarRig buildCar(Scene& s, SceneObject& root, const CarSpec& spec = {}) {
+inline CarRig buildCar(Scene& s, SceneObject& root, const CarSetup& setup = {}) {
     CarRig r;
     r.root = &root;
     root.setTag(std::string(names::kTagVechicle));
     root.setLayer(names::kLayerVehicle);
     r.body = child(s, root, "Body");
     r.body->setLayer(names::kLayerVehicle);
-    r.body->setLocalPosition(Vec3{spec.at});
-    r.body->setLocalRotation(spec.rotation);
+    r.body->setLocalPosition(Vec3{setup.at});
+    r.body->setLocalRotation(setup.rotation);
     r.bodyRb = r.body->add<RigidBody>();
-    r.bodyRb->setMass(spec.bodyMass);
-    r.bodyRb->setGravityScale(spec.gravityScale);
-    r.body->add<BoxCollider>()->setSize(spec.bodySize);
-    const float halfW = spec.bodySize.x * 0.5f - spec.wheelRadius;
-    const float drop = spec.bodySize.y * 0.5f + spec.wheelRadius * 0.6f;
+    r.bodyRb->setMass(setup.bodyMass);
+    r.bodyRb->setGravityScale(setup.gravityScale);
+    r.body->add<BoxCollider>()->setSize(setup.bodySize);
+    const float halfW = setup.bodySize.x * 0.5f - setup.wheelRadius;
+    const float drop = setup.bodySize.y * 0.5f + setup.wheelRadius * 0.6f;
     const Vec2 frontLocal{halfW, -drop}, backLocal{-halfW, -drop};
-    r.front = addWheel(s, root, "FrontWheel", spec.at + frontLocal.rotated(spec.rotation), spec);
-    r.back = addWheel(s, root, "BackWheel", spec.at + backLocal.rotated(spec.rotation), spec);
+    r.front = addWheel(s, root, "FrontWheel", setup.at + frontLocal.rotated(setup.rotation), setup);
+    r.back = addWheel(s, root, "BackWheel", setup.at + backLocal.rotated(setup.rotation), setup);
     r.frontJoint = r.body->add<WheelJoint>();
     r.frontJoint->setConnectedBody(r.front->get<RigidBody>());
     r.frontJoint->setAnchor(frontLocal);
     r.backJoint = r.body->add<WheelJoint>();
     r.backJoint->setConnectedBody(r.back->get<RigidBody>());
     r.backJoint->setAnchor(backLocal);
-    if (spec.audio) r.audio = r.body->add<AudioSource>();
+    if (setup.audio) r.audio = r.body->add<AudioSource>();
     r.frontSensor = r.front->get<ChassisConnect>();
     r.backSensor = r.back->get<ChassisConnect>();
-    if (!spec.controller) return r;
+    if (!setup.controller) return r;
     r.car = r.body->add<carController>();
     r.car->frontwheel = r.frontJoint;
     r.car->backwheel = r.backJoint;
@@ -93,7 +93,7 @@ inline CarRig buildCar(Scene& s, SceneObject& root, const CarSpec& spec = {}) {
     r.car->torqueF = 200;
     r.car->torqueB = 150;
     r.car->stepSpeed = 10;
-    if (spec.configure) spec.configure(*r.car);
+    if (setup.configure) setup.configure(*r.car);
     return r;
 }
 
@@ -117,9 +117,9 @@ class VehicleTest : public ::testing::Test {
     IGameManager& gm() { return *rig->gm; }
     Scene& scene() { return *ts.scene; }
 
-    CarRig spawnCar(const CarSpec& spec = {}) {
+    CarRig spawnCar(const CarSetup& setup = {}) {
         SceneObject* root = scene().createDetached("Car");
-        CarRig r = buildCar(scene(), *root, spec);
+        CarRig r = buildCar(scene(), *root, setup);
         scene().attach(root);
         return r;
     }

@@ -72,12 +72,12 @@ std::vector<std::string> ClipLibrary::names() const {
 }
 
 std::string loadWav(const std::string& path, AudioClip& out) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return path + ": " + SDL_GetError();
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) return path + ": " + SDL_GetError();
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, wav.freq) < 0) {
         SDL_FreeWAV(buf);
         return path + ": " + SDL_GetError();
     }
@@ -88,7 +88,7 @@ std::string loadWav(const std::string& path, AudioClip& out) {
     cvt.len = int(len);
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return path + ": " + SDL_GetError();
     int bytes = cvt.needed ? cvt.len_cvt : int(len);
-    out.sampleRate = spec.freq;
+    out.sampleRate = wav.freq;
     out.samples.resize(size_t(bytes) / sizeof(float));
     std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(float));
     if (out.samples.empty()) return path + ": no samples";
