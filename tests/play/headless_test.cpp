@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -29,7 +31,8 @@ RunResult wreckline(const std::string& args) {
 }
 
 std::string tempDir(const char* name) {
-    auto d = std::filesystem::temp_directory_path() / (std::string("wl-play-") + name);
+    // The process id keeps two test runs at once (two build folders) out of each other's folders.
+    auto d = std::filesystem::temp_directory_path() / (std::string("wl-play-") + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d.string();

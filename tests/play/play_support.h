@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -101,7 +103,8 @@ struct RunResult {
 };
 
 inline std::string tempDir(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("wl-play-" + name);
+    // The process id keeps two test runs at once (two build folders) out of each other's folders.
+    auto d = std::filesystem::temp_directory_path() / ("wl-play-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d.string();
