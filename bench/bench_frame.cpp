@@ -26,7 +26,8 @@ void Frame(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
-        wl::Renderer renderer(sdl);
+        // The same path as screenshots and headless frames take: drawn straight into the surface.
+        wl::Renderer renderer(sdl, surface);
         for (auto _ : state) {
             renderer.draw(c.app->scenes(), 1280, 720);
             // SDL may hold drawing back in a queue: the frame is only drawn once it is flushed.

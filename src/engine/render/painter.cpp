@@ -1,12 +1,25 @@
 #include "engine/render/painter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
+#include "engine/render/soft_raster.h"
 #include "engine/render/sprite_library.h"
 
 namespace wl {
 
-Painter::Painter(SDL_Renderer* r) : r_(r) {}
+Painter::Painter(SDL_Renderer* r, SDL_Surface* target, int threads) : r_(r) {
+    if (SoftRaster::suits(target)) {
+        raster_ = std::make_unique<SoftRaster>(target, threads);
+        list_ = &raster_->list();
+    }
+}
+
+Painter::Painter(DrawList* list, int width, int height) : r_(nullptr), list_(list) {
+    width_ = width;
+    height_ = height;
+}
 
 Painter::~Painter() {
     // Resources hold textures of this renderer: they go while it still exists.
@@ -18,14 +31,24 @@ void Painter::begin(int width, int height) {
     height_ = height;
     verts_.clear();
     idx_.clear();
-    SDL_RenderSetClipRect(r_, nullptr);
     blend_ = SDL_BLENDMODE_BLEND;
-    SDL_SetRenderDrawBlendMode(r_, blend_);
+    if (r_) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, blend_);
+    }
+    if (list_) {
+        list_->setClip(nullptr);
+        list_->setBlend(blend_);
+    }
 }
 
 void Painter::clear(Color c) {
     flush();
     SDL_Color s = toSdl(c);
+    if (list_) {
+        list_->clear({s.r, s.g, s.b, 255});
+        return;
+    }
     SDL_SetRenderDrawColor(r_, s.r, s.g, s.b, 255);
     SDL_RenderClear(r_);
 }
@@ -34,12 +57,14 @@ void Painter::setBlend(SDL_BlendMode m) {
     if (m == blend_) return;
     flush();
     blend_ = m;
-    SDL_SetRenderDrawBlendMode(r_, m);
+    if (r_) SDL_SetRenderDrawBlendMode(r_, m);
+    if (list_) list_->setBlend(m);
 }
 
 void Painter::setClip(const SDL_Rect* r) {
     flush();
-    SDL_RenderSetClipRect(r_, r);
+    if (r_) SDL_RenderSetClipRect(r_, r);
+    if (list_) list_->setClip(r);
 }
 
 int Painter::segmentsFor(float radiusPx) {
@@ -143,7 +168,14 @@ void Painter::fillTriangles(const Vec2* v, int nv, const int* idx, int ni, SDL_C
 void Painter::fillConvex(const Vec2* p, int n, SDL_Color c, bool smooth) {
     if (n < 3 || c.a == 0) return;
     bool off = false;
-    if (!insideGuard(p, n, off)) {
+    const bool inside = insideGuard(p, n, off);
+    if (list_ && smooth && inside && !off) {
+        // Straight into the pixels, the soft edge per pixel: no fan, no fringe of triangles.
+        flush();
+        list_->softConvex(p, n, c);
+        return;
+    }
+    if (!inside) {
         if (off) return;
         tri_.clear();
         for (int i = 1; i + 1 < n; ++i) tri_.insert(tri_.end(), {0, i, i + 1});
@@ -187,6 +219,11 @@ void Painter::fillRect(float x, float y, float w, float h, SDL_Color c) {
 
 void Painter::circle(Vec2 center, float r, SDL_Color c, bool smooth) {
     if (r <= 0) return;
+    if (list_ && r >= 0.75f) {
+        flush();
+        list_->disc(center, r, c, smooth);
+        return;
+    }
     if (r < 0.75f) {
         fillRect(center.x - r, center.y - r, 2 * r, 2 * r, c);
         return;
@@ -218,50 +255,88 @@ void Painter::stroke(const Vec2* p, int n, bool closed, float width, SDL_Color c
         for (int i = 0; i < n; ++i) circle(p[i], h, c, true);
 }
 
+size_t Painter::SpriteShapeKeyHash::operator()(const SpriteShapeKey& k) const {
+    size_t h = size_t(k.kind) * 0x9E3779B97F4A7C15ull ^ size_t(k.segments);
+    for (float f : {k.cx, k.cy, k.sx, k.sy, k.radius, k.rotation, k.grow}) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        h = (h ^ u) * 0x100000001B3ull;
+    }
+    return h;
+}
+
+const std::vector<Vec2>& Painter::outlineOf(const SpriteShape& sh, float grow, int segments) {
+    if (sh.kind == SpriteShape::Kind::Polygon || sh.kind == SpriteShape::Kind::Box) {
+        sh.boundary(grow, segments, outline_);
+        return outline_;
+    }
+    const SpriteShapeKey key{int(sh.kind), segments,  sh.center.x, sh.center.y, sh.size.x,
+                             sh.size.y,    sh.radius, sh.rotation, grow};
+    auto it = outlines_.find(key);
+    if (it != outlines_.end()) return it->second;
+    // Shapes stretched to a window's size come and go; the cache stays small.
+    if (outlines_.size() > 4096) outlines_.clear();
+    std::vector<Vec2>& out = outlines_[key];
+    sh.boundary(grow, segments, out);
+    return out;
+}
+
 void Painter::sprite(const SpriteDef& s, const Affine2& toScreen, Color tint) {
     float scale = toScreen.maxScale();
-    std::vector<Vec2> pts;
+    std::vector<Vec2>& pts = screenPts_;
+    auto draw = [&](const SpriteShape& sh, float grow, int segs, SDL_Color col) {
+        const std::vector<Vec2>& local = outlineOf(sh, grow, segs);
+        pts.resize(local.size());
+        for (size_t i = 0; i < local.size(); ++i) pts[i] = toScreen.apply(local[i]);
+        if (sh.kind != SpriteShape::Kind::Polygon)
+            fillConvex(pts.data(), int(pts.size()), col);
+        else
+            fillPolygon(pts.data(), int(pts.size()), col);
+    };
     for (auto& sh : s.shapes) {
         float r = sh.kind == SpriteShape::Kind::Circle ? sh.radius : std::max(sh.size.x, sh.size.y) * 0.5f;
         int segs = segmentsFor(r * scale);
-        bool convex = sh.kind != SpriteShape::Kind::Polygon;
-        if (sh.outlineWidth > 0 && sh.outline.a > 0) {
-            sh.boundary(sh.outlineWidth, segs, pts);
-            for (auto& q : pts) q = toScreen.apply(q);
-            SDL_Color oc = toSdl(mul(sh.outline, tint));
-            if (convex)
-                fillConvex(pts.data(), int(pts.size()), oc);
-            else
-                fillPolygon(pts.data(), int(pts.size()), oc);
-        }
-        if (sh.filled && sh.fill.a > 0) {
-            sh.boundary(0, segs, pts);
-            for (auto& q : pts) q = toScreen.apply(q);
-            SDL_Color fc = toSdl(mul(sh.fill, tint));
-            if (convex)
-                fillConvex(pts.data(), int(pts.size()), fc);
-            else
-                fillPolygon(pts.data(), int(pts.size()), fc);
-        }
+        if (sh.outlineWidth > 0 && sh.outline.a > 0)
+            draw(sh, sh.outlineWidth, segs, toSdl(mul(sh.outline, tint)));
+        if (sh.filled && sh.fill.a > 0) draw(sh, 0, segs, toSdl(mul(sh.fill, tint)));
     }
 }
 
 void Painter::texture(SDL_Texture* t, const SDL_FRect& dst, SDL_Color mod) {
     flush();
+    if (!r_) return;  // a painter of part of a frame draws shapes only
+    // SDL draws the texture into the same pixels: what was asked for before must be there first.
+    if (raster_) raster_->finish();
     SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(t, mod.a);
     SDL_RenderCopyF(r_, t, nullptr, &dst);
+    // SDL may queue the copy; what we draw next goes straight to the pixels and must land on top.
+    if (raster_) SDL_RenderFlush(r_);
+}
+
+void Painter::image(const SDL_Surface* s, float x, float y, SDL_Color mod) {
+    if (!list_ || !s) return;
+    flush();
+    list_->image(s, int(std::lround(x)), int(std::lround(y)), mod);
 }
 
 void Painter::flush() {
-    if (!idx_.empty())
-        SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size()));
+    if (!idx_.empty()) {
+        if (list_)
+            list_->triangles(verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size()));
+        else
+            SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size()));
+    }
     verts_.clear();
     idx_.clear();
 }
 
 void Painter::end() {
     flush();
+    if (raster_) {
+        raster_->finish();
+        SDL_RenderFlush(r_);
+    }
     for (auto& [t, p] : resources_) p->endFrame();
 }
 

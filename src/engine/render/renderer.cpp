@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/screen_overlay.h"
+#include "engine/render/soft_raster.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/vignette.h"
@@ -49,7 +50,7 @@ void setViewportSize(Scene& scene, int width, int height) {
     }
 }
 
-Renderer::Renderer(SDL_Renderer* r) : painter_(r) {}
+Renderer::Renderer(SDL_Renderer* r, SDL_Surface* target, int threads) : painter_(r, target, threads) {}
 Renderer::~Renderer() = default;
 
 const SpriteLibrary* Renderer::library(Scene& scene) {
@@ -66,16 +67,6 @@ const SpriteLibrary* Renderer::library(Scene& scene) {
 }
 
 namespace {
-
-enum class Kind : uint8_t { Sprite, Mesh, Line, Particles };
-
-struct Item {
-    int order;
-    float z;
-    int seq;
-    Kind kind;
-    Component* c;
-};
 
 Affine2 objectToWorld(const SceneObject& o, bool flipX = false, bool flipY = false) {
     Vec3 p = o.position(), s = o.lossyScale();
@@ -153,28 +144,71 @@ void buildPattern(const SpriteDef& def, Color tint, float pixelsPerTile, Pattern
 
 }  // namespace
 
+uint8_t Renderer::kindOf(Component* c) {
+    const std::type_info* t = &typeid(*c);
+    if (t == lastType_) return lastKind_;
+    auto it = kinds_.find(t);
+    uint8_t k;
+    if (it != kinds_.end()) {
+        k = it->second;
+    } else {
+        // Worked out once per type: a dynamic_cast per component and frame adds up over a crowd.
+        k = dynamic_cast<ScreenOverlay*>(c)    ? kOverlay
+            : dynamic_cast<Sprite*>(c)         ? uint8_t(Kind::Sprite)
+            : dynamic_cast<MeshRenderer*>(c)   ? uint8_t(Kind::Mesh)
+            : dynamic_cast<Line*>(c)           ? uint8_t(Kind::Line)
+            : dynamic_cast<ParticleEffect*>(c) ? uint8_t(Kind::Particles)
+                                               : kNothing;
+        kinds_.emplace(t, k);
+    }
+    lastType_ = t;
+    lastKind_ = k;
+    return k;
+}
+
+using Kind = Renderer::Kind;
+using Item = Renderer::Item;
+
 void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) {
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
     int seq = 0;
     for (SceneObject* root : scene.roots()) {
         root->visit(
             [&](SceneObject& o) {
+                const size_t mark = items.size();
+                bool haveZ = false;
+                float z = 0;
                 for (auto& up : o.components()) {
                     Component* c = up.get();
-                    if (dynamic_cast<ScreenOverlay*>(c)) return false;  // a canvas: drawn on top, later
-                }
-                for (auto& up : o.components()) {
-                    Component* c = up.get();
+                    const uint8_t k = kindOf(c);
+                    if (k == kNothing) continue;
+                    if (k == kOverlay) {
+                        // A canvas: drawn on top, later, with everything below it.
+                        items.resize(mark);
+                        return false;
+                    }
                     if (!c->enabled()) continue;
-                    float z = o.position().z;
-                    if (auto* s = dynamic_cast<Sprite*>(c))
-                        items.push_back({s->sortingOrder, z, seq++, Kind::Sprite, c});
-                    else if (auto* m = dynamic_cast<MeshRenderer*>(c))
-                        items.push_back({m->sortingOrder, z, seq++, Kind::Mesh, c});
-                    else if (auto* l = dynamic_cast<Line*>(c))
-                        items.push_back({l->sortingOrder, z, seq++, Kind::Line, c});
-                    else if (auto* p = dynamic_cast<ParticleEffect*>(c))
-                        items.push_back({p->sortingOrder, z, seq++, Kind::Particles, c});
+                    if (!haveZ) {
+                        z = o.position().z;
+                        haveZ = true;
+                    }
+                    int order = 0;
+                    switch (Kind(k)) {
+                        case Kind::Sprite:
+                            order = static_cast<Sprite*>(c)->sortingOrder;
+                            break;
+                        case Kind::Mesh:
+                            order = static_cast<MeshRenderer*>(c)->sortingOrder;
+                            break;
+                        case Kind::Line:
+                            order = static_cast<Line*>(c)->sortingOrder;
+                            break;
+                        case Kind::Particles:
+                            order = static_cast<ParticleEffect*>(c)->sortingOrder;
+                            break;
+                    }
+                    items.push_back({order, z, seq++, Kind(k), c});
                 }
                 return true;
             },
@@ -187,9 +221,71 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
         return a.seq < b.seq;
     });
 
-    Painter& p = painter_;
+    // Parts of a long list are drawn side by side, each into a list of its own, appended in order:
+    // the picture is the same, the work spread over the raster's threads.
+    std::vector<std::pair<std::string, std::string>> warn;
+    SoftRaster* raster = painter_.raster();
+    const int parts = raster ? std::min(2 * raster->threads(), 16) : 1;
+    if (parts <= 1 || items.size() < 256) {
+        drawItems(painter_, items.data(), items.data() + items.size(), v, lib, stats_, warn);
+    } else {
+        // Cut where the estimated work is even: a particle system weighs by its particles.
+        std::vector<size_t> cuts{0};
+        double total = 0;
+        std::vector<double> weight(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
+            double w = 1;
+            if (it.kind == Kind::Particles)
+                w += 0.25 * double(static_cast<ParticleEffect*>(it.c)->particles().size());
+            if (it.kind == Kind::Mesh) w += 40;
+            weight[i] = w;
+            total += w;
+        }
+        double acc = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            acc += weight[i];
+            if (acc >= total * double(cuts.size()) / double(parts) && cuts.size() < size_t(parts))
+                cuts.push_back(i + 1);
+        }
+        cuts.push_back(items.size());
+        const int n = int(cuts.size()) - 1;
+        while (int(partLists_.size()) < n) {
+            partLists_.push_back(std::make_unique<DrawList>(raster->width(), raster->height()));
+            partPainters_.push_back(std::make_unique<Painter>(partLists_.back().get(), 0, 0));
+        }
+        std::vector<Stats> partStats(static_cast<size_t>(n));
+        std::vector<std::vector<std::pair<std::string, std::string>>> partWarn(static_cast<size_t>(n));
+        raster->parallelFor(n, [&](int k) {
+            Painter& pp = *partPainters_[size_t(k)];
+            pp.begin(painter_.width(), painter_.height());
+            pp.setSprites(lib);
+            drawItems(pp, items.data() + cuts[size_t(k)], items.data() + cuts[size_t(k) + 1], v, lib,
+                      partStats[size_t(k)], partWarn[size_t(k)]);
+            pp.flush();
+        });
+        painter_.flush();
+        for (int k = 0; k < n; ++k) {
+            painter_.list()->append(*partLists_[size_t(k)]);
+            const Stats& ps = partStats[size_t(k)];
+            stats_.sprites += ps.sprites;
+            stats_.meshes += ps.meshes;
+            stats_.lines += ps.lines;
+            stats_.particles += ps.particles;
+            warn.insert(warn.end(), partWarn[size_t(k)].begin(), partWarn[size_t(k)].end());
+        }
+    }
+    for (auto& [name, line] : warn)
+        if (warned_.insert(name).second) scene.services().log.write(line);
+    painter_.setBlend(SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::drawItems(Painter& p, const Item* begin, const Item* end, const View& v,
+                         const SpriteLibrary* lib, Stats& st,
+                         std::vector<std::pair<std::string, std::string>>& warn) {
     std::vector<Vec2> pts;
-    for (const Item& it : items) {
+    for (const Item* ip = begin; ip != end; ++ip) {
+        const Item& it = *ip;
         SceneObject& o = it.c->object();
         switch (it.kind) {
             case Kind::Sprite: {
@@ -197,9 +293,8 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                 if (!s->sprite || s->color.a <= 0) break;
                 const SpriteDef* def = lib ? lib->find(s->sprite.name) : nullptr;
                 if (!def) {
-                    if (warned_.insert(s->sprite.name).second)
-                        scene.services().log.write("no sprite named \"" + s->sprite.name + "\" (on " +
-                                                   o.path() + ")");
+                    warn.push_back(
+                        {s->sprite.name, "no sprite named \"" + s->sprite.name + "\" (on " + o.path() + ")"});
                     break;
                 }
                 Affine2 toWorld = objectToWorld(o, s->flipX, s->flipY);
@@ -208,7 +303,7 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                 if (!v.visible(o.position().xy(), r)) break;
                 p.setBlend(SDL_BLENDMODE_BLEND);
                 p.sprite(*def, v.worldToScreen * toWorld, s->color);
-                ++stats_.sprites;
+                ++st.sprites;
                 break;
             }
             case Kind::Mesh: {
@@ -224,11 +319,11 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                 if (m->color.a > 0)
                     p.fillTriangles(pts.data(), int(pts.size()), tris.data(), int(tris.size()),
                                     toSdl(m->color));
-                ++stats_.meshes;
+                ++st.meshes;
                 const SpriteDef* pat = (m->pattern && lib) ? lib->find(m->pattern.name) : nullptr;
-                if (m->pattern && !pat && warned_.insert(m->pattern.name).second)
-                    scene.services().log.write("no sprite named \"" + m->pattern.name + "\" (pattern on " +
-                                               o.path() + ")");
+                if (m->pattern && !pat)
+                    warn.push_back({m->pattern.name, "no sprite named \"" + m->pattern.name +
+                                                         "\" (pattern on " + o.path() + ")"});
                 if (pat && m->patternSize.x > 1e-4f && m->patternSize.y > 1e-4f && m->patternColor.a > 0) {
                     PatternTris pt;
                     buildPattern(*pat, m->patternColor,
@@ -328,13 +423,14 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                 p.setBlend(SDL_BLENDMODE_BLEND);
                 p.stroke(pts.data(), int(pts.size()), false, std::max(1.0f, l->width * v.pixelsPerUnit),
                          toSdl(l->color));
-                ++stats_.lines;
+                ++st.lines;
                 break;
             }
             case Kind::Particles: {
                 auto* e = static_cast<ParticleEffect*>(it.c);
                 if (e->particles().empty()) break;
                 p.setBlend(e->additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+                const bool square = e->shape == "square", streak = e->shape == "streak";
                 for (auto& q : e->particles()) {
                     float t = q.life > 0 ? clampf(q.age / q.life, 0, 1) : 1;
                     float size = (e->sizeStart + (e->sizeEnd - e->sizeStart) * t) * q.scale;
@@ -344,9 +440,9 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                     SDL_Color sc = toSdl(col);
                     Vec2 c = v.worldToScreen.apply(q.pos);
                     float r = size * 0.5f * v.pixelsPerUnit;
-                    if (e->shape == "square") {
+                    if (square) {
                         p.fillRect(c.x - r, c.y - r, 2 * r, 2 * r, sc);
-                    } else if (e->shape == "streak") {
+                    } else if (streak) {
                         // Stretched along the flight: sparks and muzzle flashes.
                         Vec2 vel = q.vel * v.pixelsPerUnit;
                         vel.y = -vel.y;
@@ -362,7 +458,7 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
                     } else {
                         p.circle(c, r, sc, r > 1.5f);
                     }
-                    ++stats_.particles;
+                    ++st.particles;
                 }
                 p.setBlend(SDL_BLENDMODE_BLEND);
                 break;
@@ -475,7 +571,7 @@ SurfacePtr renderToSurface(Scene& scene, int width, int height, std::string* err
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf.get());
     if (!r) return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
     {
-        Renderer renderer(r);
+        Renderer renderer(r, surf.get());
         renderer.draw(scene, width, height);
         SDL_RenderFlush(r);
     }

@@ -7,6 +7,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/render/geometry.h"
 #include "engine/render/painter.h"
@@ -15,6 +19,8 @@ namespace wl {
 
 class Scene;
 class SceneManager;
+class Component;
+class DrawList;
 class Camera;
 class SpriteLibrary;
 
@@ -45,7 +51,9 @@ void setViewportSize(Scene& scene, int width, int height);
 
 class Renderer {
   public:
-    explicit Renderer(SDL_Renderer* r);
+    // `target`: the surface under `r` when it is a software renderer (drawn into directly, by
+    // `threads` threads; 0: one per core, up to 8).
+    explicit Renderer(SDL_Renderer* r, SDL_Surface* target = nullptr, int threads = 0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -64,15 +72,38 @@ class Renderer {
     };
     const Stats& stats() const { return stats_; }
 
+    enum class Kind : uint8_t { Sprite, Mesh, Line, Particles };
+    struct Item {
+        int order;
+        float z;
+        int seq;
+        Kind kind;
+        Component* c;
+    };
+
   private:
+    static constexpr uint8_t kNothing = 250, kOverlay = 251;
+    // What the renderer makes of a component, by its type.
+    uint8_t kindOf(Component* c);
     const SpriteLibrary* library(Scene& scene);
     void drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib);
+    // Items [begin, end) with painter `p`: may run on several threads at once for parts of the list,
+    // so it changes nothing but what it is given (missing sprites are reported through `warn`).
+    static void drawItems(Painter& p, const Item* begin, const Item* end, const View& v,
+                          const SpriteLibrary* lib, Stats& st,
+                          std::vector<std::pair<std::string, std::string>>& warn);
     void drawVignette(float intensity);
 
     Painter painter_;
     std::shared_ptr<const SpriteLibrary> ownLibrary_;
     std::set<std::string, std::less<>> warned_;
     Stats stats_;
+    std::unordered_map<const std::type_info*, uint8_t> kinds_;
+    const std::type_info* lastType_ = nullptr;
+    uint8_t lastKind_ = 0;
+    std::vector<Item> items_;
+    std::vector<std::unique_ptr<DrawList>> partLists_;
+    std::vector<std::unique_ptr<Painter>> partPainters_;
 };
 
 // Draws the scene through SDL's software renderer onto a new surface (no display needed).

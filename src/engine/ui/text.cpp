@@ -103,8 +103,10 @@ std::vector<char32_t> FontSet::missingGlyphs(std::string_view text) {
 TextCache::TextCache(Painter& p) : painter_(p) {}
 
 TextCache::~TextCache() {
-    for (auto& [k, e] : entries_)
+    for (auto& [k, e] : entries_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.surface) SDL_FreeSurface(e.surface);
+    }
 }
 
 const TextCache::Entry& TextCache::get(const std::string& text, int px, int wrapWidth, TextAlign align) {
@@ -130,11 +132,19 @@ const TextCache::Entry& TextCache::get(const std::string& text, int px, int wrap
         TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255}, Uint32(std::max(0, wrapWidth)));
     Entry e;
     if (s) {
-        e.texture = SDL_CreateTextureFromSurface(painter_.sdl(), s);
         e.w = s->w;
         e.h = s->h;
-        SDL_FreeSurface(s);
-        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        if (painter_.drawsDirectly()) {
+            // Drawn straight into the frame's pixels with the rest of it: keep the pixels themselves.
+            e.surface = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (e.surface != s) SDL_FreeSurface(s);
+        } else {
+            e.texture = SDL_CreateTextureFromSurface(painter_.sdl(), s);
+            SDL_FreeSurface(s);
+            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        }
     }
     e.used = frame_;
     return entries_.emplace(key, e).first->second;
@@ -146,6 +156,7 @@ void TextCache::endFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.used > 60) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.surface) SDL_FreeSurface(it->second.surface);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -159,12 +170,20 @@ void drawText(Painter& p, const std::string& text, float px, float x0, float y0,
     TextCache& cache = p.resource<TextCache>();
     int wrapWidth = wrap ? std::max(1, int(x1 - x0)) : 0;
     const TextCache::Entry& e = cache.get(text, int(px + 0.5f), wrapWidth, align);
-    if (!e.texture) return;
+    if (!e.texture && !e.surface) return;
     float w = float(e.w), h = float(e.h);
     float x = align == TextAlign::Left ? x0 : align == TextAlign::Right ? x1 - w : (x0 + x1 - w) * 0.5f;
     float y = (y0 + y1 - h) * 0.5f;
     x = std::round(x);
     y = std::round(y);
+    if (e.surface) {
+        if (shadow.a > 0) {
+            float o = std::max(1.0f, std::round(px / 16));
+            p.image(e.surface, x + o, y + o, toSdl(shadow));
+        }
+        p.image(e.surface, x, y, toSdl(color));
+        return;
+    }
     if (shadow.a > 0) {
         float o = std::max(1.0f, std::round(px / 16));
         p.texture(e.texture, {x + o, y + o, w, h}, toSdl(shadow));

@@ -50,10 +50,11 @@ class TextCache : public PainterResource {
     ~TextCache() override;
     struct Entry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;  // instead of a texture, for a painter that draws directly
         int w = 0, h = 0;
         uint64_t used = 0;
     };
-    // Null texture when the text is empty or no font exists.
+    // Neither texture nor surface when the text is empty or no font exists.
     const Entry& get(const std::string& text, int px, int wrapWidth, TextAlign align);
     FontSet& fonts() { return fonts_; }
     void endFrame() override;
