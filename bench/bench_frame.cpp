@@ -1,14 +1,18 @@
 // Drawing one frame of the level scene at 1280x720 through the software renderer on a surface: the
 // rider alone, and with 100 extra figures after they have landed (with their blood and dust).
+//
+// Frame/N fills the frame with as many threads as the renderer takes (one per core, up to 8) and is
+// timed on the wall clock; FrameOneThread/N is the same frame drawn by the calling thread alone.
 #include <benchmark/benchmark.h>
 
 #include "bench/crowd.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/soft_raster.h"
 
 namespace {
 
-void Frame(benchmark::State& state) {
+void drawFrames(benchmark::State& state, int threads) {
     const int n = int(state.range(0));
     bench::Crowd c = bench::makeCrowd(n, false, 0.02f);
     if (!c.error.empty()) {
@@ -27,7 +31,7 @@ void Frame(benchmark::State& state) {
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
         // The same path as screenshots and headless frames take: drawn straight into the surface.
-        wl::Renderer renderer(sdl, surface);
+        wl::Renderer renderer(sdl, surface, threads);
         for (auto _ : state) {
             renderer.draw(c.app->scenes(), 1280, 720);
             // SDL may hold drawing back in a queue: the frame is only drawn once it is flushed.
@@ -36,12 +40,22 @@ void Frame(benchmark::State& state) {
         }
         state.counters["sprites"] = renderer.stats().sprites;
         state.counters["particles"] = renderer.stats().particles;
+        state.counters["threads"] = renderer.painter().raster() ? renderer.painter().raster()->threads() : 0;
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 }
 
+void Frame(benchmark::State& state) {
+    drawFrames(state, 0);
+}
+
+void FrameOneThread(benchmark::State& state) {
+    drawFrames(state, 1);
+}
+
 }  // namespace
 
-BENCHMARK(Frame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FrameOneThread)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

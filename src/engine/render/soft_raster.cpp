@@ -769,7 +769,9 @@ void SoftRaster::Pixels::image(const SDL_Surface* img, int x, int y, SDL_Color m
     const int y0 = std::max(cy0_, y), y1 = std::min(cy1_, y + img->h);
     if (x0 >= x1 || y0 >= y1) return;
     const unsigned rs = f->Rshift, gs = f->Gshift, bs = f->Bshift, as = f->Ashift;
-    const bool alpha = f->Amask != 0;
+    const uint32_t amask = f->Amask;
+    const unsigned drs = unsigned(rs_), dgs = unsigned(gs_), dbs = unsigned(bs_), das = unsigned(as_);
+    const uint32_t keepA = hasAlpha_ ? 0xffffffffu : 0u;
     for (int py = y0; py < y1; ++py) {
         const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(img->pixels) +
                                                                 size_t(py - y) * size_t(img->pitch)) +
@@ -777,10 +779,18 @@ void SoftRaster::Pixels::image(const SDL_Surface* img, int x, int y, SDL_Color m
         uint32_t* r = row(py);
         for (int px = x0; px < x1; ++px, ++src) {
             const uint32_t v = *src;
-            const int a = div255((alpha ? int((v >> as) & 255) : 255) * mod.a);
-            if (a == 0 && blend_ != SDL_BLENDMODE_NONE) continue;
-            plot(r + px, {div255(int((v >> rs) & 255) * mod.r), div255(int((v >> gs) & 255) * mod.g),
-                          div255(int((v >> bs) & 255) * mod.b), a});
+            if (amask && (v & amask) == 0) continue;
+            const int a = div255((amask ? int((v >> as) & 255) : 255) * mod.a);
+            if (a == 0) continue;
+            const int sr = div255(int((v >> rs) & 255) * mod.r), sg = div255(int((v >> gs) & 255) * mod.g),
+                      sb = div255(int((v >> bs) & 255) * mod.b);
+            // Blended as a texture is, whatever the shapes' blend mode.
+            const uint32_t d = r[px];
+            const int k = 255 - a;
+            r[px] = (uint32_t(div255(sr * a + int((d >> drs) & 255) * k)) << drs) |
+                    (uint32_t(div255(sg * a + int((d >> dgs) & 255) * k)) << dgs) |
+                    (uint32_t(div255(sb * a + int((d >> dbs) & 255) * k)) << dbs) |
+                    ((uint32_t(a + div255(int((d >> das) & 255) * k)) << das) & keepA);
         }
     }
 }
