@@ -133,7 +133,25 @@ void Mixer::mix(float* out, int frames, int channels) {
         const double inc = std::max(0.0f, v.p.pitch) * double(v.clip->sampleRate) / rate_;
         float tgt = target(v);
         bool ended = false;
-        for (int i = 0; i < frames; ++i) {
+        // Once the gain has reached its target and while the next sample is still inside the clip,
+        // a sample needs no ramp, no end or wrap test: that stretch runs in a plain loop (the same
+        // arithmetic, in the same order, as the careful one below).
+        const double plainEnd = n - 1;
+        float* acc = scratch_.data();
+        for (int i = 0; i < frames;) {
+            if (v.gain == tgt && !v.stopping && v.pos < plainEnd) {
+                const float g = v.gain;
+                double pos = v.pos;
+                const float* smp = s.data();
+                for (; i < frames && pos < plainEnd; ++i) {
+                    const size_t i0 = size_t(pos);
+                    const float f = float(pos - double(i0));
+                    acc[size_t(i)] += (smp[i0] + (smp[i0 + 1] - smp[i0]) * f) * g;
+                    pos += inc;
+                }
+                v.pos = pos;
+                continue;
+            }
             if (v.gain < tgt)
                 v.gain = std::min(tgt, v.gain + step);
             else if (v.gain > tgt)
@@ -149,8 +167,9 @@ void Mixer::mix(float* out, int frames, int channels) {
             size_t i1 = i0 + 1 < s.size() ? i0 + 1 : (v.p.loop ? 0 : i0);
             float f = float(v.pos - double(i0));
             float x = s[i0] + (s[i1] - s[i0]) * f;
-            scratch_[size_t(i)] += x * v.gain;
+            acc[size_t(i)] += x * v.gain;
             v.pos += inc;
+            ++i;
             if (v.stopping && v.gain <= 0) {
                 ended = true;
                 break;
@@ -159,14 +178,19 @@ void Mixer::mix(float* out, int frames, int channels) {
         if (!ended && v.pos >= n && !v.p.loop) ended = true;
         if (ended) v = Voice{};
     }
+    // In locals: `out` is a float pointer, so the members would be reloaded after every store.
+    float now = masterNow_;
+    const float master = master_;
+    const float* mixed = scratch_.data();
     for (int i = 0; i < frames; ++i) {
-        if (masterNow_ < master_)
-            masterNow_ = std::min(master_, masterNow_ + step);
-        else if (masterNow_ > master_)
-            masterNow_ = std::max(master_, masterNow_ - step);
-        float y = limit(scratch_[size_t(i)] * masterNow_);
+        if (now < master)
+            now = std::min(master, now + step);
+        else if (now > master)
+            now = std::max(master, now - step);
+        float y = limit(mixed[size_t(i)] * now);
         for (int c = 0; c < channels; ++c) out[size_t(i) * size_t(channels) + size_t(c)] = y;
     }
+    masterNow_ = now;
 }
 
 }  // namespace wl
