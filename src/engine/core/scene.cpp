@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 namespace wl {
@@ -199,6 +200,11 @@ void Scene::remove(Component* c, float seconds) {
     if (c->removing_) return;
     c->removing_ = true;
     removeComponents_.push_back(c);
+}
+
+size_t Scene::nextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 void Scene::forEachBucket(const std::function<bool(Bucket&)>& f) const {

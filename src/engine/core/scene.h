@@ -2,11 +2,13 @@
 // A scene owns its objects and runs their lifecycle and the frame:
 //   physics steps (each: onPhysicsStep, world step, that step's contact and trigger events)
 //   -> onFrame -> routines -> removals at the end of the frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -124,6 +126,21 @@ private:
     void track(Component* c);
     void unregister(Component* c);
     void forEachBucket(const std::function<bool(Bucket&)>& f) const;
+    template <class T>
+    static T* asT(Component* c);
+    template <class T>
+    bool bucketIs(size_t i) const;
+    // A small number for each type looked up with find/findAll, the same in every scene.
+    static size_t nextTypeSlot();
+    template <class T>
+    static size_t typeSlot() {
+        static const size_t slot = nextTypeSlot();
+        return slot;
+    }
+    std::vector<int8_t>& bucketMatches(size_t slot) const {
+        if (matches_.size() <= slot) matches_.resize(slot + 1);
+        return matches_[slot];
+    }
     friend class SceneObject;
 
     Services& services_;
@@ -135,6 +152,7 @@ private:
     std::vector<Component*> pendingStart_;
     mutable std::vector<Bucket> buckets_;
     std::unordered_map<std::type_index, size_t> bucketIndex_;
+    mutable std::vector<std::vector<int8_t>> matches_;  // by type slot, by bucket: -1 not known yet
     std::vector<Running> routines_;
     std::vector<Delayed> delayed_;
     std::vector<Ref<SceneObject>> removeObjects_;
@@ -144,30 +162,45 @@ private:
 };
 
 template <class T>
+T* Scene::asT(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
+
+// Whether bucket `i` holds T is worked out once (a bucket holds one concrete type for good), so a
+// lookup does not pay a dynamic_cast per type every frame.
+template <class T>
+bool Scene::bucketIs(size_t i) const {
+    std::vector<int8_t>& known = bucketMatches(typeSlot<T>());
+    if (known.size() < buckets_.size()) known.resize(buckets_.size(), -1);
+    int8_t& k = known[i];
+    if (k < 0) {
+        if (buckets_[i].items.empty()) return false;
+        k = dynamic_cast<T*>(buckets_[i].items.front()) ? 1 : 0;
+    }
+    return k == 1;
+}
+
+template <class T>
 T* Scene::find() const {
-    T* found = nullptr;
-    forEachBucket([&](Bucket& b) {
-        if (b.items.empty() || !dynamic_cast<T*>(b.items.front())) return true;
-        for (Component* c : b.items) {
-            if (c->object().activeInHierarchy() && !c->object().removing_) {
-                found = static_cast<T*>(dynamic_cast<T*>(c));
-                return false;
-            }
-        }
-        return true;
-    });
-    return found;
+    for (size_t i = 0; i < buckets_.size(); ++i) {
+        if (buckets_[i].items.empty() || !bucketIs<T>(i)) continue;
+        for (Component* c : buckets_[i].items)
+            if (c->object().activeInHierarchy() && !c->object().removing_) return asT<T>(c);
+    }
+    return nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::findAll() const {
     std::vector<T*> out;
-    forEachBucket([&](Bucket& b) {
-        if (b.items.empty() || !dynamic_cast<T*>(b.items.front())) return true;
-        for (Component* c : b.items)
-            if (c->object().activeInHierarchy() && !c->object().removing_) out.push_back(dynamic_cast<T*>(c));
-        return true;
-    });
+    for (size_t i = 0; i < buckets_.size(); ++i) {
+        if (buckets_[i].items.empty() || !bucketIs<T>(i)) continue;
+        for (Component* c : buckets_[i].items)
+            if (c->object().activeInHierarchy() && !c->object().removing_) out.push_back(asT<T>(c));
+    }
     return out;
 }
 
