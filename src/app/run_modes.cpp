@@ -5,14 +5,8 @@
 #include "game/game_app.h"
 #include "game/replay.h"
 #include "game/run_report.h"
-#if __has_include("app/window_loop.h")
 #include "app/window_loop.h"
-#define WL_HAVE_WINDOW 1
-#endif
-#if __has_include("engine/render/renderer.h")
 #include "engine/render/renderer.h"
-#define WL_HAVE_RENDERER 1
-#endif
 
 namespace wl {
 
@@ -47,15 +41,10 @@ static void takeScreenshots(GameApp& app, const CommandLine& cl, std::vector<boo
     for (size_t i = 0; i < cl.screenshots.size(); ++i) {
         if (done[i] || after + 1e-9 < cl.screenshots[i].at) continue;
         done[i] = true;
-#ifdef WL_HAVE_RENDERER
         if (Scene* s = app.scene()) {
             std::string e = writeScreenshot(*s, cl.width, cl.height, cl.screenshots[i].file);
             if (!e.empty()) std::fprintf(stderr, "wreckline: screenshot %s: %s\n", cl.screenshots[i].file.c_str(), e.c_str());
         }
-#else
-        (void)app;
-        std::fprintf(stderr, "wreckline: this build has no renderer for screenshots\n");
-#endif
     }
 }
 
@@ -143,7 +132,6 @@ int runHeadless(const CommandLine& cl) {
 }
 
 int runWindow(const CommandLine& cl) {
-#ifdef WL_HAVE_WINDOW
     GameApp app(optionsFrom(cl, false));
     std::unique_ptr<ReplayRecorder> rec;
     if (!startRun(cl, app, rec)) return 1;
@@ -161,11 +149,6 @@ int runWindow(const CommandLine& cl) {
     rec.reset();  // the recording ends with the window
     if (code == 0 && cl.reportJson) std::printf("%s\n", runReportJson(app, frames, seconds).c_str());
     return code;
-#else
-    (void)cl;
-    std::fprintf(stderr, "wreckline: this build has no window; use --headless\n");
-    return 1;
-#endif
 }
 
 }  // namespace wl
