@@ -124,14 +124,15 @@ void AudioSystem::advance(double seconds) {
     carry_ += seconds * mixer_->sampleRate();
     int frames = int(carry_);
     carry_ -= frames;
-    peak_ = 0;
+    float peak = 0;  // a local: the buffer's floats could otherwise be the member itself
     while (frames > 0) {
         int n = std::min(frames, 4096);
         buffer_.resize(size_t(n));
         mixer_->mix(buffer_.data(), n, 1);
-        for (float x : buffer_) peak_ = std::max(peak_, std::fabs(x));
+        for (float x : buffer_) peak = std::max(peak, std::fabs(x));
         frames -= n;
     }
+    peak_ = peak;
 }
 
 void AudioSystem::update(SceneManager& scenes) {

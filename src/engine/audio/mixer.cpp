@@ -144,7 +144,7 @@ void Mixer::mix(float* out, int frames, int channels) {
                 double pos = v.pos;
                 const float* smp = s.data();
                 for (; i < frames && pos < plainEnd; ++i) {
-                    const size_t i0 = size_t(pos);
+                    const size_t i0 = size_t(int64_t(pos));  // pos >= 0: no unsigned conversion branch
                     const float f = float(pos - double(i0));
                     acc[size_t(i)] += (smp[i0] + (smp[i0 + 1] - smp[i0]) * f) * g;
                     pos += inc;
