@@ -71,7 +71,9 @@ public:
     unsigned hooks() const { return hooks_; }
 
 protected:
-    void wantHooks(unsigned h) { hooks_ |= h; }
+    // The hooks this component uses, said once in its constructor (0: neither): the scene then
+    // calls only those.
+    void wantHooks(unsigned h) { hooks_ = h; }
     // Components that never use a hook say so, and the scene's per-step and per-frame loops skip them.
     void dropHooks(unsigned h) { hooks_ &= ~h; }
 
@@ -86,7 +88,8 @@ private:
     bool removing_ = false;
     bool startQueued_ = false;
     unsigned hooks_ = kFrame | kPhysicsStep;
-    size_t slot_ = size_t(-1);  // place in the scene's frame list
+    size_t slot_ = size_t(-1);  // place in the scene's component list
+    size_t stepSlot_ = size_t(-1), frameSlot_ = size_t(-1);  // places in the scene's hook lists
 };
 
 // Puts the registered type name on a component class.

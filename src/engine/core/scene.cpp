@@ -121,6 +121,14 @@ void Scene::disableComponent(Component* c) {
 void Scene::track(Component* c) {
     c->slot_ = components_.size();
     components_.push_back(c);
+    if (c->hooks_ & Component::kPhysicsStep) {
+        c->stepSlot_ = stepList_.size();
+        stepList_.push_back(c);
+    }
+    if (c->hooks_ & Component::kFrame) {
+        c->frameSlot_ = frameList_.size();
+        frameList_.push_back(c);
+    }
     auto it = bucketIndex_.find(std::type_index(typeid(*c)));
     if (it == bucketIndex_.end()) {
         it = bucketIndex_.emplace(std::type_index(typeid(*c)), buckets_.size()).first;
@@ -292,11 +300,10 @@ void Scene::frame(int physicsSteps) {
     for (int s = 0; s < physicsSteps; ++s) {
         t.inPhysicsStep = true;
         t.deltaTime = t.fixedDeltaTime;
-        const size_t n = components_.size();
+        const size_t n = stepList_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && (c->hooks_ & Component::kPhysicsStep) && c->isActiveAndEnabled())
-                c->onPhysicsStep();
+            Component* c = stepList_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->onPhysicsStep();
         }
         for (size_t m = 0; m < modules_.size(); ++m) modules_[m].second->physicsStep(t.fixedDeltaTime);
         t.inPhysicsStep = false;
@@ -304,10 +311,10 @@ void Scene::frame(int physicsSteps) {
         runPendingStarts();
     }
     runPendingStarts();
-    const size_t n = components_.size();
+    const size_t n = frameList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && (c->hooks_ & Component::kFrame) && c->isActiveAndEnabled()) c->onFrame();
+        Component* c = frameList_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->onFrame();
     }
     runRoutines();
     // Delayed removals that fall due this frame.
@@ -393,6 +400,10 @@ void Scene::processRemovals() {
     if (compactNeeded_) {
         std::erase(components_, nullptr);
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+        std::erase(stepList_, nullptr);
+        for (size_t i = 0; i < stepList_.size(); ++i) stepList_[i]->stepSlot_ = i;
+        std::erase(frameList_, nullptr);
+        for (size_t i = 0; i < frameList_.size(); ++i) frameList_[i]->frameSlot_ = i;
         std::erase(pendingStart_, nullptr);
         objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
         for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
@@ -400,11 +411,17 @@ void Scene::processRemovals() {
     }
 }
 
+void Scene::dropFromLists(Component* c) {
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+    if (c->stepSlot_ < stepList_.size() && stepList_[c->stepSlot_] == c) stepList_[c->stepSlot_] = nullptr;
+    if (c->frameSlot_ < frameList_.size() && frameList_[c->frameSlot_] == c) frameList_[c->frameSlot_] = nullptr;
+}
+
 void Scene::unregister(Component* c) {
     stopRoutines(c);
     for (auto& r : routines_)
         if (r.owner == c) r.finished = true;
-    if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+    dropFromLists(c);
     auto ps = std::find(pendingStart_.begin(), pendingStart_.end(), c);
     if (ps != pendingStart_.end()) *ps = nullptr;
     auto bi = bucketIndex_.find(std::type_index(typeid(*c)));
@@ -459,7 +476,7 @@ void Scene::transferRoot(SceneObject* root, Scene& to) {
                     r.finished = true;
                     r.handle = {};
                 }
-            if (raw->slot_ < components_.size() && components_[raw->slot_] == raw) components_[raw->slot_] = nullptr;
+            dropFromLists(raw);
             auto bi = bucketIndex_.find(std::type_index(typeid(*raw)));
             if (bi != bucketIndex_.end()) std::erase(buckets_[bi->second].items, raw);
             to.track(raw);

@@ -125,6 +125,7 @@ private:
     void destroyComponent(Component* c);
     void track(Component* c);
     void unregister(Component* c);
+    void dropFromLists(Component* c);
     void forEachBucket(const std::function<bool(Bucket&)>& f) const;
     template <class T>
     static T* asT(Component* c);
@@ -149,6 +150,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null slots compacted at frame end
+    // The components that use the physics-step and the frame hook, also in creation order: the
+    // loops of a step and of a frame walk only these.
+    std::vector<Component*> stepList_, frameList_;
     std::vector<Component*> pendingStart_;
     mutable std::vector<Bucket> buckets_;
     std::unordered_map<std::type_index, size_t> bucketIndex_;
