@@ -28,6 +28,11 @@ struct Contact;
 class Body : public Component {
     WL_COMPONENT(Body)
   public:
+    // A part hears how a contact starts (damage) and triggers it enters (oil), nothing more.
+    Body() {
+        wantHooks(0);
+        wantEvents(kContactBegin | kTriggerBegin);
+    }
     Ref<SceneObject> _bone;  // bone overlay drawn over the part; shown only while a fracture flashes
     Ref<RigidBody> _body;
     Ref<Sprite> _sprite;

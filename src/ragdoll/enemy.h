@@ -15,6 +15,10 @@ class IGameManager;
 class Enemy : public Component {
     WL_COMPONENT(Enemy)
   public:
+    Enemy() {
+        wantHooks(kFrame);
+        wantEvents(kTriggerBegin);
+    }
     bool sleep = false;  // knocked loose into free ragdoll physics; never cleared
     bool live = false;   // not hit yet: the first trigger hit or fracture scores and clears it
     bool sedan = false;  // seated rider: free physics from creation, counted as knocked

@@ -16,7 +16,10 @@ namespace wl {
 class AudioSource : public Component {
     WL_COMPONENT(AudioSource)
   public:
-    AudioSource() { wantHooks(0); }
+    AudioSource() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     ClipRef clip;
     float pitch = 1;
     float volume = 1;

@@ -69,11 +69,25 @@ public:
     // constructor when they want frame or physics-step calls (see Hook).
     enum Hook : unsigned { kFrame = 1, kPhysicsStep = 2 };
     unsigned hooks() const { return hooks_; }
+    // The contact and trigger events a component takes (all, unless its constructor says fewer):
+    // a pair of colliders whose objects take none is not followed at all, and a step's stay events
+    // are worked out only for pairs where someone takes them.
+    enum Event : unsigned {
+        kContactBegin = 1,
+        kContactStay = 2,
+        kContactEnd = 4,
+        kTriggerBegin = 8,
+        kTriggerStay = 16,
+        kTriggerEnd = 32,
+        kAllEvents = 63
+    };
+    unsigned events() const { return events_; }
 
 protected:
     // The hooks this component uses, said once in its constructor (0: neither): the scene then
     // calls only those.
     void wantHooks(unsigned h) { hooks_ = h; }
+    void wantEvents(unsigned e) { events_ = e; }
     // Components that never use a hook say so, and the scene's per-step and per-frame loops skip them.
     void dropHooks(unsigned h) { hooks_ &= ~h; }
 
@@ -88,6 +102,7 @@ private:
     bool removing_ = false;
     bool startQueued_ = false;
     unsigned hooks_ = kFrame | kPhysicsStep;
+    unsigned events_ = kAllEvents;
     size_t slot_ = size_t(-1);  // place in the scene's component list
     size_t stepSlot_ = size_t(-1), frameSlot_ = size_t(-1);  // places in the scene's hook lists
 };

@@ -172,6 +172,7 @@ bool FieldCodec<ShapePaths>::read(ShapePaths& f, const JsonValue& v, BindContext
 
 Collider::Collider() {
     dropHooks(kFrame | kPhysicsStep);
+    wantEvents(0);
 }
 Collider::~Collider() = default;
 

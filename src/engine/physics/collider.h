@@ -126,8 +126,8 @@ class Collider : public Component {
     std::vector<uint32_t> ignored_;  // ids of colliders this one ignores
     uint32_t id_ = 0;
     uint32_t seenMoves_ = 0;  // for static ground moved in code
-    int listenStamp_ = -1;    // component counts when `listens_` was worked out
-    bool listens_ = false;    // an object of it has components that take events
+    int listenStamp_ = -1;    // component counts when `wants_` was worked out
+    unsigned wants_ = 0;      // the events the components of its objects take (Component::Event)
     bool built_ = false;
 };
 

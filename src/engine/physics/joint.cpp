@@ -98,6 +98,7 @@ bool FieldCodec<TranslationLimits>::read(TranslationLimits& f, const JsonValue& 
 
 Joint::Joint() {
     dropHooks(kFrame | kPhysicsStep);
+    wantEvents(0);
 }
 Joint::~Joint() = default;
 

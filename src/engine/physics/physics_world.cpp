@@ -94,15 +94,18 @@ class PairIndex {
     size_t count_ = 0;
 };
 
-bool isPhysicsPart(const Component* c) {
-    return dynamic_cast<const RigidBody*>(c) || dynamic_cast<const Collider*>(c) ||
-           dynamic_cast<const Joint*>(c);
+// The events that the components of an object take (bodies, colliders and joints take none).
+unsigned objectEvents(const SceneObject& o) {
+    unsigned m = 0;
+    for (auto& c : o.components()) m |= c->events();
+    return m;
 }
 
-bool objectListens(const SceneObject& o) {
-    for (auto& c : o.components())
-        if (!isPhysicsPart(c.get())) return true;
-    return false;
+unsigned eventBit(bool trigger, int kind) {
+    static constexpr unsigned kBits[2][3] = {
+        {Component::kContactBegin, Component::kContactStay, Component::kContactEnd},
+        {Component::kTriggerBegin, Component::kTriggerStay, Component::kTriggerEnd}};
+    return kBits[trigger ? 1 : 0][kind];
 }
 
 }  // namespace
@@ -139,17 +142,21 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     std::unordered_set<std::string> reportedMaterials;
     bool retrying = false;
 
-    // Whether anyone on the collider's object or its body's object takes events.
-    bool listens(Collider* c) {
+    // The events that anyone on the collider's object or on its body's object takes.
+    unsigned wants(Collider* c) {
         SceneObject& o = c->object();
         SceneObject* bo = c->rigidBody_ ? &c->rigidBody_->object() : nullptr;
         if (bo == &o) bo = nullptr;
         int stamp = int(o.components().size()) + (bo ? 1000 * int(bo->components().size()) : 0);
         if (stamp != c->listenStamp_) {
             c->listenStamp_ = stamp;
-            c->listens_ = objectListens(o) || (bo && objectListens(*bo));
+            c->wants_ = objectEvents(o) | (bo ? objectEvents(*bo) : 0);
         }
-        return c->listens_;
+        return c->wants_;
+    }
+    bool listens(Collider* c) { return wants(c) != 0; }
+    bool anyoneTakes(const Pair& p, EventKind kind) {
+        return ((wants(p.a) | wants(p.b)) & eventBit(p.trigger, int(kind))) != 0;
     }
 
     uint32_t acquire(uint64_t key, Collider* a, Collider* b) {
@@ -296,10 +303,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
         if (o.removing()) return;
         auto& comps = o.components();
         const size_t n = comps.size();
+        const unsigned bit = eventBit(trigger, int(kind));
         for (size_t i = 0; i < n && i < comps.size(); ++i) {
             Component* comp = comps[i].get();
             if (o.removing()) return;
-            if (comp->removing() || !comp->isActiveAndEnabled()) continue;
+            if (!(comp->events() & bit) || comp->removing() || !comp->isActiveAndEnabled()) continue;
             if (trigger) {
                 switch (kind) {
                     case EventKind::Begin:
@@ -363,6 +371,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
                 // Bodies at rest say nothing until they move again (triggers keep reporting, so
                 // that a field switched on over sleeping bodies still finds them).
                 if (!p.trigger && resting(p)) continue;
+                // Nobody takes stay events for most pairs (limbs in a pile): no points worked out.
+                if (!anyoneTakes(p, EventKind::Stay)) continue;
                 if (!p.rep) p.rep = findTouching(p);
                 if (p.rep) capture(p, p.rep);
                 emit(slot, EventKind::Stay);

@@ -9,6 +9,7 @@ namespace wl {
 
 PushField::PushField() {
     dropHooks(kFrame);
+    wantEvents(kTriggerBegin | kTriggerStay);
 }
 
 void PushField::describe(Describer<PushField>& d) {

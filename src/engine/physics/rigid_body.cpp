@@ -43,6 +43,7 @@ bool FieldCodec<BodyType>::read(BodyType& f, const JsonValue& v, BindContext& ct
 
 RigidBody::RigidBody() {
     dropHooks(kFrame | kPhysicsStep);
+    wantEvents(0);
 }
 RigidBody::~RigidBody() = default;
 

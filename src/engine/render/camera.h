@@ -11,7 +11,10 @@ namespace wl {
 class Camera : public Component {
     WL_COMPONENT(Camera)
   public:
-    Camera() { wantHooks(0); }
+    Camera() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     float orthographicSize = 17;
     Color background{0.55f, 0.75f, 0.9f, 1};
     int viewportWidth = 1280, viewportHeight = 720;

@@ -11,7 +11,10 @@ namespace wl {
 class Line : public Component {
     WL_COMPONENT(Line)
   public:
-    Line() { wantHooks(0); }
+    Line() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     std::vector<Vec3> points;
     float width = 0.15f;
     Color color{0.25f, 0.18f, 0.1f, 1};

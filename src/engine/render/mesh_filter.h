@@ -13,7 +13,10 @@ namespace wl {
 class MeshFilter : public Component {
     WL_COMPONENT(MeshFilter)
   public:
-    MeshFilter() { wantHooks(0); }
+    MeshFilter() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     std::vector<Vec3> vertices;
     std::vector<int> triangles;  // empty for an outline (a closed line through the vertices)
     int createOrder() const override { return -1; }

@@ -18,7 +18,10 @@ class MeshFilter;
 class MeshRenderer : public Component {
     WL_COMPONENT(MeshRenderer)
   public:
-    MeshRenderer() { wantHooks(0); }
+    MeshRenderer() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     Color color{1, 1, 1, 1};
     int sortingOrder = 0;
     SpriteRef pattern;

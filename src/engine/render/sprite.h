@@ -11,7 +11,10 @@ namespace wl {
 class Sprite : public Component {
     WL_COMPONENT(Sprite)
   public:
-    Sprite() { wantHooks(0); }
+    Sprite() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     SpriteRef sprite;
     Color color{1, 1, 1, 1};
     int sortingOrder = 0;

@@ -8,7 +8,10 @@ namespace wl {
 class Vignette : public Component {
     WL_COMPONENT(Vignette)
   public:
-    Vignette() { wantHooks(0); }
+    Vignette() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     float intensity = 0;
     int createOrder() const override { return -1; }
     static void describe(Describer<Vignette>& d) { d.field("intensity", &Vignette::intensity); }

@@ -11,7 +11,10 @@ namespace wl {
 class Button : public Component {
     WL_COMPONENT(Button)
   public:
-    Button() { wantHooks(0); }
+    Button() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     bool interactable = true;
     ActionList onClick;
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};

@@ -18,7 +18,10 @@ class Painter;
 class Canvas : public Component, public ScreenOverlay {
     WL_COMPONENT(Canvas)
   public:
-    Canvas() { wantHooks(kFrame); }
+    Canvas() {
+        wantHooks(kFrame);
+        wantEvents(0);
+    }
     float referenceWidth = 1280, referenceHeight = 720;
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
     int sortingOrder = 0;

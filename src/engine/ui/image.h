@@ -14,7 +14,10 @@ namespace wl {
 class Image : public Component {
     WL_COMPONENT(Image)
   public:
-    Image() { wantHooks(0); }
+    Image() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     SpriteRef sprite;
     Color color{1, 1, 1, 1};
     float fillAmount = 1;

@@ -10,7 +10,10 @@ namespace wl {
 class Panel : public Component {
     WL_COMPONENT(Panel)
   public:
-    Panel() { wantHooks(0); }
+    Panel() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     int createOrder() const override { return -1; }
     void Show() { object().setActive(true); }
     void Hide() { object().setActive(false); }

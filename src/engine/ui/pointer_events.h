@@ -9,7 +9,10 @@ namespace wl {
 class PointerEvents : public Component {
     WL_COMPONENT(PointerEvents)
   public:
-    PointerEvents() { wantHooks(0); }
+    PointerEvents() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     ActionList onPointerDown;
     ActionList onPointerUp;
     int createOrder() const override { return -1; }

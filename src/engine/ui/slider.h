@@ -12,7 +12,10 @@ namespace wl {
 class Slider : public Component {
     WL_COMPONENT(Slider)
   public:
-    Slider() { wantHooks(0); }
+    Slider() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     bool interactable = true;

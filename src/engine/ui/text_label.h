@@ -13,7 +13,10 @@ namespace wl {
 class TextLabel : public Component {
     WL_COMPONENT(TextLabel)
   public:
-    TextLabel() { wantHooks(0); }
+    TextLabel() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     std::string text;
     Color color{1, 1, 1, 1};
     float fontSize = 24;               // pixels at the reference resolution

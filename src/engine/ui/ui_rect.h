@@ -21,7 +21,10 @@ struct UiBox {
 class UiRect : public Component {
     WL_COMPONENT(UiRect)
   public:
-    UiRect() { wantHooks(0); }
+    UiRect() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 position;

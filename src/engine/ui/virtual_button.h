@@ -16,7 +16,10 @@ class Input;
 class VirtualButton : public Component {
     WL_COMPONENT(VirtualButton)
   public:
-    VirtualButton() { wantHooks(0); }
+    VirtualButton() {
+        wantHooks(0);
+        wantEvents(0);
+    }
     std::string buttonName = "Jump";
     bool interactable = true;
     int createOrder() const override { return -1; }

@@ -119,6 +119,40 @@ TEST(PhysicsWorld, BeginStayEndArriveInOrderAndOnce) {
     for (size_t i = 1; i < rec->log.size(); ++i) EXPECT_LT(rec->log[i - 1].step, rec->log[i].step);
 }
 
+// A recorder that says it takes only how contacts start, and a component that takes none.
+struct BeginsOnly : test::EventRecorder {
+    BeginsOnly() { wantEvents(kContactBegin); }
+};
+struct Silent : Component {
+    WL_COMPONENT(Silent)
+    Silent() { wantEvents(0); }
+};
+
+TEST(PhysicsWorld, EventsGoOnlyWhereTheyAreTakenAndPairsNobodyHearsAreNotFollowed) {
+    PhysicsScene ts;
+    ts.ground();
+    // Bodies with nothing but physics parts and a silent component (as a sprite): no pair is kept.
+    SceneObject* quiet = ts.box({-3, 1});
+    quiet->add<Silent>();
+    ts.seconds(0.5f);
+    EXPECT_EQ(ts.world().touchingPairCount(), 0u) << "nobody on either side takes events";
+    // A component that takes begins only hears the begin; one beside it that takes all still
+    // hears every stay.
+    SceneObject* b = ts.box({0, 1});
+    auto* begins = b->add<BeginsOnly>();
+    begins->failOnOrder = false;
+    auto* all = b->add<test::EventRecorder>();
+    ts.seconds(0.5f);
+    EXPECT_EQ(begins->count("begin"), 1);
+    EXPECT_EQ(begins->count("stay"), 0);
+    EXPECT_EQ(all->count("begin"), 1);
+    EXPECT_GT(all->count("stay"), 5);
+    b->setPosition({0, 10});
+    ts.steps(2);
+    EXPECT_EQ(begins->count("end"), 0);
+    EXPECT_EQ(all->count("end"), 1);
+}
+
 TEST(PhysicsWorld, CompoundColliderPairCountsOnce) {
     // A body with two boxes resting on the ground: one begin for each collider pair, not per fixture.
     PhysicsScene ts;
