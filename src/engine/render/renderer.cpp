@@ -146,7 +146,9 @@ void buildPattern(const SpriteDef& def, Color tint, float pixelsPerTile, Pattern
 
 uint8_t Renderer::kindOf(Component* c) {
     const std::type_info* t = &typeid(*c);
-    if (t == lastType_) return lastKind_;
+    // A small table by the type's address first (a scene has a few dozen component types).
+    KindSlot& slot = kindSlots_[(reinterpret_cast<uintptr_t>(t) >> 4) % kKindSlots];
+    if (slot.type == t) return slot.kind;
     auto it = kinds_.find(t);
     uint8_t k;
     if (it != kinds_.end()) {
@@ -161,13 +163,9 @@ uint8_t Renderer::kindOf(Component* c) {
                                                : kNothing;
         kinds_.emplace(t, k);
     }
-    lastType_ = t;
-    lastKind_ = k;
+    slot = {t, k};
     return k;
 }
-
-using Kind = Renderer::Kind;
-using Item = Renderer::Item;
 
 void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) {
     std::vector<Item>& items = items_;
@@ -258,6 +256,7 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
         std::vector<std::vector<std::pair<std::string, std::string>>> partWarn(static_cast<size_t>(n));
         raster->parallelFor(n, [&](int k) {
             Painter& pp = *partPainters_[size_t(k)];
+            partLists_[size_t(k)]->reset();  // drawn with the last frame
             pp.begin(painter_.width(), painter_.height());
             pp.setSprites(lib);
             drawItems(pp, items.data() + cuts[size_t(k)], items.data() + cuts[size_t(k) + 1], v, lib,
@@ -266,7 +265,7 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
         });
         painter_.flush();
         for (int k = 0; k < n; ++k) {
-            painter_.list()->append(*partLists_[size_t(k)]);
+            raster->queue(*partLists_[size_t(k)]);
             const Stats& ps = partStats[size_t(k)];
             stats_.sprites += ps.sprites;
             stats_.meshes += ps.meshes;

@@ -4,6 +4,7 @@
 // picture is crisp at every zoom; the same code draws the window and the headless screenshots.
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -99,8 +100,12 @@ class Renderer {
     std::set<std::string, std::less<>> warned_;
     Stats stats_;
     std::unordered_map<const std::type_info*, uint8_t> kinds_;
-    const std::type_info* lastType_ = nullptr;
-    uint8_t lastKind_ = 0;
+    struct KindSlot {
+        const std::type_info* type = nullptr;
+        uint8_t kind = 0;
+    };
+    static constexpr size_t kKindSlots = 64;
+    KindSlot kindSlots_[kKindSlots];
     std::vector<Item> items_;
     std::vector<std::unique_ptr<DrawList>> partLists_;
     std::vector<std::unique_ptr<Painter>> partPainters_;

@@ -114,8 +114,11 @@ class SoftRaster::Pixels {
 
 struct SoftRaster::Tile {
     Tile(SDL_Surface* s, int x0, int y0, int x1, int y1) : rect{x0, y0, x1, y1}, px(s) {}
-    int rect[4];                 // x0, y0, x1, y1 (exclusive ends)
-    std::vector<uint32_t> cmds;  // the records that reach this tile, in order
+    int rect[4];  // x0, y0, x1, y1 (exclusive ends)
+    struct Ref {
+        uint32_t segment, cmd;
+    };
+    std::vector<Ref> cmds;  // the records that reach this tile, in order
     Pixels px;
 };
 
@@ -260,26 +263,6 @@ void DrawList::disc(Vec2 center, float radius, SDL_Color c, bool soft) {
     record(cmd, center.x - radius - 2, center.y - radius - 2, center.x + radius + 2, center.y + radius + 2);
 }
 
-void DrawList::append(DrawList& o) {
-    const uint32_t v0 = uint32_t(verts_.size()), i0 = uint32_t(idx_.size()), p0 = uint32_t(pts_.size());
-    const size_t c0 = cmds_.size();
-    cmds_.insert(cmds_.end(), o.cmds_.begin(), o.cmds_.end());
-    for (size_t i = c0; i < cmds_.size(); ++i) {
-        Cmd& c = cmds_[i];
-        if (c.kind == Cmd::Triangles) {
-            c.first += v0;
-            c.firstIndex += i0;
-        } else if (c.kind == Cmd::Convex) {
-            c.first += p0;
-        }
-    }
-    verts_.insert(verts_.end(), o.verts_.begin(), o.verts_.end());
-    idx_.insert(idx_.end(), o.idx_.begin(), o.idx_.end());
-    pts_.insert(pts_.end(), o.pts_.begin(), o.pts_.end());
-    edges_.insert(edges_.end(), o.edges_.begin(), o.edges_.end());
-    o.reset();
-}
-
 bool SoftRaster::suits(const SDL_Surface* s) {
     if (!s || !s->format || !s->pixels || SDL_MUSTLOCK(s)) return false;
     const SDL_PixelFormat* f = s->format;
@@ -293,7 +276,7 @@ SoftRaster::SoftRaster(SDL_Surface* s, int threads) : surface_(s), w_(s->w), h_(
         for (int x = 0; x < w_; x += kTileCols)
             tiles_.push_back(
                 std::make_unique<Tile>(s, x, y, std::min(w_, x + kTileCols), std::min(h_, y + kTileRows)));
-    if (threads <= 0) threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    if (threads <= 0) threads = int(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
     threads_ = std::max(1, std::min(threads, int(tiles_.size())));
     for (int i = 1; i < threads_; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
@@ -308,9 +291,9 @@ SoftRaster::~SoftRaster() {
 }
 
 void SoftRaster::runTile(Tile& t) {
-    const DrawList& l = list_;
-    for (uint32_t id : t.cmds) {
-        const Cmd& c = l.cmds_[id];
+    for (const Tile::Ref& ref : t.cmds) {
+        const DrawList& l = *segments_[ref.segment].list;
+        const Cmd& c = l.cmds_[ref.cmd];
         t.px.set(c.clip, c.blend, t.rect);
         if (t.px.empty()) continue;
         switch (c.kind) {
@@ -324,15 +307,40 @@ void SoftRaster::runTile(Tile& t) {
             case Cmd::Convex:
                 t.px.softConvex(l.edges_.data() + c.first, int(c.count), c.box, c.color);
                 break;
-            case Cmd::Image:
-                t.px.image(c.image, int(c.x), int(c.y), c.color);
-                break;
             case Cmd::Disc:
                 t.px.disc({c.x, c.y}, c.r, c.color, c.soft);
+                break;
+            case Cmd::Image:
+                t.px.image(c.image, int(c.x), int(c.y), c.color);
                 break;
         }
     }
     t.cmds.clear();
+}
+
+// The records of one row of tiles, in order, into its tiles (each row by one thread).
+void SoftRaster::binRow(int ty) {
+    for (uint32_t si = 0; si < uint32_t(segments_.size()); ++si) {
+        const Segment& sg = segments_[si];
+        const std::vector<Cmd>& cmds = sg.list->cmds_;
+        for (uint32_t id = sg.begin; id < sg.end; ++id) {
+            const Cmd& c = cmds[id];
+            if (c.reach[1] / kTileRows > ty || c.reach[3] / kTileRows < ty) continue;
+            for (int tx = c.reach[0] / kTileCols; tx <= c.reach[2] / kTileCols; ++tx)
+                tiles_[size_t(ty * cols_ + tx)]->cmds.push_back({si, id});
+        }
+    }
+}
+
+void SoftRaster::closeSegment() {
+    const uint32_t end = uint32_t(list_.cmds_.size());
+    if (end > openFrom_) segments_.push_back({&list_, openFrom_, end});
+    openFrom_ = end;
+}
+
+void SoftRaster::queue(DrawList& part) {
+    closeSegment();
+    if (!part.cmds_.empty()) segments_.push_back({&part, 0, uint32_t(part.cmds_.size())});
 }
 
 void SoftRaster::workerLoop() {
@@ -370,23 +378,21 @@ void SoftRaster::parallelFor(int count, const std::function<void(int)>& fn) {
 }
 
 void SoftRaster::finish() {
-    DrawList& l = list_;
-    if (l.cmds_.empty()) return;
-    // Each record to the tiles it reaches, in order.
-    size_t work = 0;
-    for (uint32_t id = 0; id < uint32_t(l.cmds_.size()); ++id) {
-        const Cmd& c = l.cmds_[id];
-        for (int ty = c.reach[1] / kTileRows; ty <= c.reach[3] / kTileRows; ++ty)
-            for (int tx = c.reach[0] / kTileCols; tx <= c.reach[2] / kTileCols; ++tx) {
-                tiles_[size_t(ty * cols_ + tx)]->cmds.push_back(id);
-                ++work;
-            }
-    }
+    closeSegment();
+    if (segments_.empty()) return;
+    size_t records = 0;
+    for (const Segment& sg : segments_) records += sg.end - sg.begin;
+    const int rows = int(tiles_.size()) / cols_;
+    // A handful of records are not worth waking anyone for.
+    const bool alone = records < 16 || workers_.empty();
+    if (alone)
+        for (int ty = 0; ty < rows; ++ty) binRow(ty);
+    else
+        parallelFor(rows, [this](int ty) { binRow(ty); });
     order_.clear();
     for (size_t i = 0; i < tiles_.size(); ++i)
         if (!tiles_[i]->cmds.empty()) order_.push_back(i);
-    if (work < 32 || workers_.empty()) {
-        // A handful of records (a few shapes between two texts) are not worth waking anyone for.
+    if (alone) {
         for (size_t i : order_) runTile(*tiles_[i]);
     } else {
         // The busiest tiles first, so that no thread is left with a heavy one at the end.
@@ -394,6 +400,7 @@ void SoftRaster::finish() {
                   [&](size_t a, size_t b) { return tiles_[a]->cmds.size() > tiles_[b]->cmds.size(); });
         parallelFor(int(order_.size()), [this](int i) { runTile(*tiles_[order_[size_t(i)]]); });
     }
+    DrawList& l = list_;
     const SDL_BlendMode blend = l.blend_;
     int16_t clip[4];
     std::copy(l.clip_, l.clip_ + 4, clip);
@@ -401,6 +408,8 @@ void SoftRaster::finish() {
     // What is set stays set for what is drawn next.
     l.blend_ = blend;
     std::copy(clip, clip + 4, l.clip_);
+    segments_.clear();
+    openFrom_ = 0;
 }
 
 void SoftRaster::Pixels::plot(uint32_t* px, Rgba c) {

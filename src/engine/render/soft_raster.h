@@ -10,7 +10,8 @@
 // What is asked for is recorded in a DrawList, and finish() draws it: the target is cut into tiles
 // that worker threads fill side by side, each tile running through the records that reach it in the
 // order they were made, so the picture is the same whatever the number of threads. Lists recorded
-// on other threads (parts of a frame drawn side by side) are appended in order before finish().
+// on other threads (parts of a frame drawn side by side) are queued in order between the records
+// of the frame's own list.
 #include <SDL.h>
 
 #include <atomic>
@@ -45,8 +46,6 @@ class DrawList {
     // alive until the list is drawn.
     void image(const SDL_Surface* s, int x, int y, SDL_Color mod);
 
-    // Adds the records of `o` after this list's own (and leaves `o` empty).
-    void append(DrawList& o);
     bool empty() const { return cmds_.empty(); }
     void reset();
 
@@ -84,7 +83,7 @@ class SoftRaster {
   public:
     // Whether the surface can be drawn into directly: 32 bits a pixel, 8 bits a channel, no locking.
     static bool suits(const SDL_Surface* s);
-    // `threads`: how many fill the tiles (the calling thread included); 0 picks one per core, up to 8.
+    // `threads`: how many fill the tiles (the calling thread included); 0 picks one per core, up to 16.
     explicit SoftRaster(SDL_Surface* s, int threads = 0);
     ~SoftRaster();
     SoftRaster(const SoftRaster&) = delete;
@@ -92,6 +91,9 @@ class SoftRaster {
 
     // Where drawing is recorded.
     DrawList& list() { return list_; }
+    // Draws `part` (recorded elsewhere, perhaps on another thread) after what the list holds now and
+    // before what it is given next. `part` must stay as it is until finish() has run.
+    void queue(DrawList& part);
     int width() const { return w_; }
     int height() const { return h_; }
 
@@ -106,12 +108,20 @@ class SoftRaster {
     using OutlineEdge = DrawList::OutlineEdge;
     struct Tile;
     class Pixels;
+    struct Segment {
+        const DrawList* list;
+        uint32_t begin, end;
+    };
     void runTile(Tile& t);
+    void binRow(int ty);
+    void closeSegment();
     void workerLoop();
 
     SDL_Surface* surface_;
     int w_, h_;
     DrawList list_;
+    std::vector<Segment> segments_;             // what finish() draws, in order
+    uint32_t openFrom_ = 0;                     // the list's records from here on are not in a segment yet
     std::vector<std::unique_ptr<Tile>> tiles_;  // row by row
     std::vector<size_t> order_;
     int cols_ = 1;
