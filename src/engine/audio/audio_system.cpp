@@ -124,15 +124,31 @@ void AudioSystem::advance(double seconds) {
     carry_ += seconds * mixer_->sampleRate();
     int frames = int(carry_);
     carry_ -= frames;
-    float peak = 0;  // a local: the buffer's floats could otherwise be the member itself
+    // Kept, to mix this block if anyone asks how loud it was; the voices themselves only move on.
+    if (!lastBlock_) lastBlock_ = std::make_unique<Mixer>(mixer_->sampleRate(), mixer_->maxVoices());
+    lastBlock_->copyFrom(*mixer_);
+    lastFrames_ = frames;
+    peakKnown_ = false;
     while (frames > 0) {
-        int n = std::min(frames, 4096);
-        buffer_.resize(size_t(n));
-        mixer_->mix(buffer_.data(), n, 1);
-        for (float x : buffer_) peak = std::max(peak, std::fabs(x));
+        int n = std::min(frames, kBlock);
+        mixer_->skip(n);
+        frames -= n;
+    }
+}
+
+float AudioSystem::lastPeak() const {
+    if (peakKnown_) return peak_;
+    float peak = 0;  // a local: the buffer's floats could otherwise be the member itself
+    for (int frames = lastFrames_; frames > 0 && lastBlock_;) {
+        int n = std::min(frames, kBlock);
+        peakBuffer_.resize(size_t(n));
+        lastBlock_->mix(peakBuffer_.data(), n, 1);
+        for (float x : peakBuffer_) peak = std::max(peak, std::fabs(x));
         frames -= n;
     }
     peak_ = peak;
+    peakKnown_ = true;
+    return peak_;
 }
 
 void AudioSystem::update(SceneManager& scenes) {

@@ -40,13 +40,15 @@ class AudioSystem {
     bool hasDevice() const { return device_ != 0; }
     const std::string& deviceError() const { return deviceError_; }
     Mixer& mixer() { return *mixer_; }
-    // Without a device: the loudest output sample of the last update.
-    float lastPeak() const { return peak_; }
+    // Without a device: the loudest output sample of the last update (worked out when asked: a
+    // headless run moves its voices on without mixing what nobody hears).
+    float lastPeak() const;
     // The voice playing for a source's play(), or 0.
     Mixer::VoiceId voiceOf(const AudioSource* s) const;
     size_t oneShotVoices(const AudioSource* s) const;
 
   private:
+    static constexpr int kBlock = 4096;  // frames mixed at a time
     AudioSystem() = default;
     struct State {
         Ref<AudioSource> ref;
@@ -66,9 +68,12 @@ class AudioSystem {
     std::string deviceError_;
     std::shared_ptr<ClipLibrary> ownLibrary_;
     std::unordered_map<const AudioSource*, State> states_;
-    std::vector<float> buffer_;
     double carry_ = 0;
-    float peak_ = 0;
+    mutable float peak_ = 0;
+    mutable bool peakKnown_ = true;
+    mutable std::unique_ptr<Mixer> lastBlock_;  // the voices as the last update found them
+    mutable std::vector<float> peakBuffer_;
+    int lastFrames_ = 0;
     std::vector<std::string> warned_;
 };
 

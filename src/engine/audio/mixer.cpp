@@ -193,4 +193,68 @@ void Mixer::mix(float* out, int frames, int channels) {
     masterNow_ = now;
 }
 
+void Mixer::skip(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard<std::mutex> lock(m_);
+    bool idle = std::all_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; });
+    if (idle) masterNow_ = master_;
+    const float step = float(1.0 / (kRampSeconds * rate_));
+    // mix() with the sound left out: the same tests in the same order on the same numbers.
+    for (auto& v : voices_) {
+        if (v.id == 0) continue;
+        const double n = double(v.clip->samples.size());
+        const double inc = std::max(0.0f, v.p.pitch) * double(v.clip->sampleRate) / rate_;
+        float tgt = target(v);
+        bool ended = false;
+        const double plainEnd = n - 1;
+        for (int i = 0; i < frames;) {
+            if (v.gain == tgt && !v.stopping && v.pos < plainEnd) {
+                double pos = v.pos;
+                for (; i < frames && pos < plainEnd; ++i) pos += inc;
+                v.pos = pos;
+                continue;
+            }
+            if (v.gain < tgt)
+                v.gain = std::min(tgt, v.gain + step);
+            else if (v.gain > tgt)
+                v.gain = std::max(tgt, v.gain - step);
+            if (v.pos >= n) {
+                if (!v.p.loop) {
+                    ended = true;
+                    break;
+                }
+                v.pos = std::fmod(v.pos, n);
+            }
+            v.pos += inc;
+            ++i;
+            if (v.stopping && v.gain <= 0) {
+                ended = true;
+                break;
+            }
+        }
+        if (!ended && v.pos >= n && !v.p.loop) ended = true;
+        if (ended) v = Voice{};
+    }
+    float now = masterNow_;
+    const float master = master_;
+    for (int i = 0; i < frames && now != master; ++i) {
+        if (now < master)
+            now = std::min(master, now + step);
+        else
+            now = std::max(master, now - step);
+    }
+    masterNow_ = now;
+}
+
+void Mixer::copyFrom(const Mixer& o) {
+    if (&o == this) return;
+    std::scoped_lock lock(m_, o.m_);
+    rate_ = o.rate_;
+    voices_ = o.voices_;
+    nextId_ = o.nextId_;
+    clock_ = o.clock_;
+    master_ = o.master_;
+    masterNow_ = o.masterNow_;
+}
+
 }  // namespace wl

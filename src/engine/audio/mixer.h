@@ -39,6 +39,11 @@ class Mixer {
 
     // Writes `frames` frames of `channels` interleaved channels (the same signal in each).
     void mix(float* out, int frames, int channels = 1);
+    // Moves every voice on by `frames` exactly as mix() would (gains, positions, ends) without
+    // working out the sound: without a device nobody hears it.
+    void skip(int frames);
+    // Takes over the voices and levels of `o` as they stand (to mix later what skip() passed over).
+    void copyFrom(const Mixer& o);
 
   private:
     struct Voice {

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +35,48 @@ float peakOf(Mixer& m, int frames) {
     float p = 0;
     for (float x : buf) p = std::max(p, std::fabs(x));
     return p;
+}
+
+// Skipping a block moves the voices exactly as mixing it does: a headless run that never mixes its
+// sound still starts, ramps, stops and ends its voices on the same frames.
+TEST(MixerTest, SkippingMovesVoicesAsMixingDoes) {
+    Mixer heard(kRate, 4), silent(kRate, 4);
+    std::vector<Mixer::VoiceId> ids;
+    auto both = [&](auto&& f) {
+        f(heard);
+        f(silent);
+    };
+    auto play = [&](float pitch, bool loop, int samples) {
+        Mixer::Params p;
+        p.pitch = pitch;
+        p.loop = loop;
+        ClipPtr c = flatClip("x", 0.25f, samples);
+        Mixer::VoiceId a = heard.play(c, p), b = silent.play(c, p);
+        ASSERT_EQ(a, b);
+        ids.push_back(a);
+    };
+    play(1.3f, false, 3000);
+    play(0.7f, true, 901);
+    play(2.0f, false, 200);
+    std::vector<float> buf(4096);
+    const int blocks[] = {100, 1, 777, 2500, 64, 1500, 3000};
+    for (size_t i = 0; i < std::size(blocks); ++i) {
+        if (i == 2) both([&](Mixer& m) { m.stop(ids[1]); });  // ramps down over a few milliseconds
+        if (i == 3) both([&](Mixer& m) { m.setMasterVolume(0.3f); });
+        if (i == 4) play(1, true, 50);
+        heard.mix(buf.data(), blocks[i]);
+        silent.skip(blocks[i]);
+        for (Mixer::VoiceId id : ids) {
+            EXPECT_EQ(heard.playing(id), silent.playing(id)) << "block " << i;
+            EXPECT_EQ(heard.position(id), silent.position(id)) << "block " << i;
+        }
+    }
+    // From the same state, the same sound.
+    std::vector<float> a(256), b(256);
+    heard.mix(a.data(), 256);
+    silent.mix(b.data(), 256);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(*std::max_element(a.begin(), a.end()), 0.0f) << "the looping voice still sounds";
 }
 
 TEST(MixerTest, PitchScalesThePlayingTime) {
