@@ -1,7 +1,12 @@
 #include "engine/physics/capsule_collider.h"
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "engine/core/math.h"
 
 namespace wl {
 
@@ -29,7 +34,10 @@ void CapsuleCollider::setDirection(CapsuleDirection d) {
     shapeChanged();
 }
 
-// A box between two circles, each end a half circle of the short side's width.
+// One stretched octagon whose faces touch the capsule's outline (Box2D's polygon skin included), so
+// that it stands, lies and stacks where a true capsule would; only its eight corners stand out a
+// little. A single convex piece instead of a box and two circles: a pile of figures has a third of
+// the fixtures and far fewer contacts, and flat faces come to rest where round ends kept rolling.
 bool CapsuleCollider::buildShapes(ShapeSink& sink) const {
     const Vec2 s = size_.v;
     if (!std::isfinite(s.x) || !std::isfinite(s.y) || !(s.x > 0) || !(s.y > 0)) {
@@ -48,15 +56,28 @@ bool CapsuleCollider::buildShapes(ShapeSink& sink) const {
         float big = std::max(std::fabs(sc.x), std::fabs(sc.y));
         return sink.addCircle(sink.toBody(offset_), std::max(across, along) * 0.5f * big);
     }
-    Vec2 axis = vertical ? Vec2{0, 1} : Vec2{1, 0};
-    Vec2 side = vertical ? Vec2{1, 0} : Vec2{0, 1};
-    Vec2 pts[4] = {
-        sink.toBody(offset_ - axis * half - side * r), sink.toBody(offset_ + axis * half - side * r),
-        sink.toBody(offset_ + axis * half + side * r), sink.toBody(offset_ - axis * half + side * r)};
-    bool ok = sink.addConvex(pts, 4);
-    ok = sink.addCircle(sink.toBody(offset_ + axis * half), r * radiusScale) && ok;
-    ok = sink.addCircle(sink.toBody(offset_ - axis * half), r * radiusScale) && ok;
-    return ok;
+    const Vec2 axis = vertical ? Vec2{0, 1} : Vec2{1, 0};
+    const Vec2 centre = sink.toBody(offset_);
+    const Vec2 top = sink.toBody(offset_ + axis * half);
+    Vec2 a = top - centre;
+    const float halfBody = std::sqrt(a.x * a.x + a.y * a.y);
+    if (!std::isfinite(halfBody) || !(halfBody > 0)) {
+        sink.fail("a capsule with a coordinate that is not a finite number");
+        return false;
+    }
+    a = a * (1.0f / halfBody);
+    const Vec2 side{a.y, -a.x};
+    const float rb = r * radiusScale;
+    // Faces at distance rb from the end centres once the skin is added: corners at that over cos 22.5.
+    const float skin = b2_polygonRadius;
+    const float rho = std::max(rb - skin, 0.5f * rb) / std::cos(kPi / 8);
+    Vec2 pts[8];
+    for (int i = 0; i < 8; ++i) {
+        const float t = kPi / 8 + float(i) * kPi / 4;  // from the side, round the top end, then the bottom
+        const Vec2 end = i < 4 ? top : centre - a * halfBody;
+        pts[i] = end + side * (std::cos(t) * rho) + a * (std::sin(t) * rho);
+    }
+    return sink.addConvex(pts, 8);
 }
 
 }  // namespace wl

@@ -208,7 +208,7 @@ TEST(Shapes, OffsetScaleAndCapsule) {
     auto* cap = c->add<CapsuleCollider>();
     cap->setSize({0.5f, 2});
     ts.scene->attach(c);
-    EXPECT_EQ(fixtureCount(*cap), 3) << "a box and two round ends";
+    EXPECT_EQ(fixtureCount(*cap), 1) << "one convex piece";
     ts.seconds(2);
     EXPECT_NEAR(c->position().y, 1, 0.03f) << "a 2 high capsule stands on its round end";
     cap->setSize({2, 0.5f});
