@@ -48,11 +48,13 @@ bool isCrowd(b2Body* b, const std::unordered_set<wl::SceneObject*>& figures) {
     return false;
 }
 
-// Game seconds from the landing (no crowd body falling faster than 3 m/s) until every body of the crowd
-// sleeps; -1 when they are still awake after a minute. `awake_elsewhere` counts the level's own bodies
-// (the vehicle waiting at the start, props) still awake at that moment.
+// Game seconds from the landing (the crowd has fallen and no body of it falls faster than 3 m/s any
+// more) until every body of the crowd sleeps; -1 when they are still awake after a minute.
+// `awake_at_3s` and `moving_at_3s` count the crowd's bodies still awake, and still faster than
+// 0.1 units/s, three seconds after the landing; `awake_elsewhere` counts the level's own bodies (the
+// vehicle waiting at the start, props) still awake when the crowd sleeps.
 void Settle(benchmark::State& state) {
-    double settle = -1, elsewhere = 0;
+    double settle = -1, elsewhere = 0, awake3 = 0, moving3 = 0;
     for (auto _ : state) {
         bench::Crowd c = bench::makeCrowd(100, true, 0.02f);
         if (!c.error.empty()) {
@@ -64,19 +66,25 @@ void Settle(benchmark::State& state) {
         std::vector<b2Body*> crowd;
         const int maxFrames = 50 * 60;
         int landed = -1;
+        bool fell = false;
         settle = -1;
+        awake3 = moving3 = -1;
         for (int f = 0; f < maxFrames; ++f) {
             c.app->frame(0.02f);
             bool allAsleep = true, anyFalling = false;
+            int awake = 0, moving = 0;
             // Parts torn off the figures are removed with their bodies: look at the live ones only.
             crowd.clear();
             for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
                 if (b->GetType() == b2_dynamicBody && isCrowd(b, figures)) crowd.push_back(b);
             for (b2Body* b : crowd) {
-                if (b->IsAwake()) allAsleep = false;
+                if (b->IsAwake()) allAsleep = false, ++awake;
                 if (b->GetLinearVelocity().y < -3.0f) anyFalling = true;
+                if (b->GetLinearVelocity().Length() > 0.1f) ++moving;
             }
-            if (landed < 0 && !anyFalling && f > 10) landed = f;
+            fell = fell || anyFalling;
+            if (landed < 0 && fell && !anyFalling) landed = f;
+            if (landed >= 0 && f - landed == 150) awake3 = awake, moving3 = moving;
             if (allAsleep && landed >= 0) {
                 settle = double(f - landed) * 0.02;
                 elsewhere = 0;
@@ -87,6 +95,8 @@ void Settle(benchmark::State& state) {
         }
     }
     state.counters["settle_s"] = settle;
+    state.counters["awake_at_3s"] = awake3;
+    state.counters["moving_at_3s"] = moving3;
     state.counters["awake_elsewhere"] = elsewhere;
 }
 
