@@ -1,5 +1,6 @@
 #include "ragdoll/enemy.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -104,10 +105,20 @@ void Enemy::OffRun() {
 
 void Enemy::OffHang() {
     // Switched off at once so the rider drops in this very step; the components go at the frame's end.
+    std::vector<SceneObject*> holders;
     for (Joint* j : object().getAllInChildren<Joint>(true)) {
         if (!dynamic_cast<DistanceJoint*>(j) && !dynamic_cast<FixedJoint*>(j)) continue;
         j->setEnabled(false);
         scene().remove(j);
+        // A bare body that only held the figure (no shape, not a part) would fall for ever once let go.
+        SceneObject& o = j->object();
+        if (&o != &object() && o.get<RigidBody>() && !o.get<Body>() && o.getAllInChildren<Collider>(true).empty() &&
+            std::find(holders.begin(), holders.end(), &o) == holders.end())
+            holders.push_back(&o);
+    }
+    for (SceneObject* o : holders) {
+        o->setActive(false);
+        scene().remove(o);
     }
     hang = false;
 }

@@ -167,6 +167,13 @@ TEST_P(HangReleaseTest, HangingFigureLetsGoAboveTwo) {
     rope->setConnectedBody(hook->get<RigidBody>());
     auto* weld = root->findChild("Hand_r")->add<FixedJoint>();
     weld->setConnectedBody(hook->get<RigidBody>());
+    // And a bare holder body welded to the hook and the torso, as a seat belt is.
+    SceneObject* belt = ts.scene->createDetached("Belt");
+    belt->setLocalPosition({0, 5.5f, 0});
+    belt->add<RigidBody>();
+    belt->add<FixedJoint>()->setConnectedBody(hook->get<RigidBody>());
+    belt->add<FixedJoint>()->setConnectedBody(root->findChild("spine2a")->get<RigidBody>());
+    ts.scene->attach(belt, root);
     ts.frame();
     Enemy* e = root->get<Enemy>();
     arm = root->findChild("Hand_r")->get<Body>();
@@ -178,6 +185,8 @@ TEST_P(HangReleaseTest, HangingFigureLetsGoAboveTwo) {
     EXPECT_EQ(root->getAllInChildren<DistanceJoint>(true).empty(), GetParam().released);
     EXPECT_EQ(root->getAllInChildren<FixedJoint>(true).empty(), GetParam().released);
     EXPECT_EQ(root->getAllInChildren<HingeJoint>(true).size(), 1u);
+    EXPECT_EQ(root->findChild("Belt") == nullptr, GetParam().released) << "a let-go holder does not fall for ever";
+    EXPECT_NE(root->findChild("spine2a"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, HangReleaseTest,
