@@ -28,6 +28,7 @@ struct Vec2 {
     }
     // Rotates counter-clockwise by `deg` degrees.
     Vec2 rotated(float deg) const {
+        if (deg == 0) return *this;  // most parents (level roots, figures) are not turned: no trigonometry
         float c = std::cos(deg * kDeg2Rad), s = std::sin(deg * kDeg2Rad);
         return {c * x - s * y, s * x + c * y};
     }

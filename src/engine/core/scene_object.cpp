@@ -129,7 +129,17 @@ void SceneObject::setWorldPoseFromPhysics(Vec2 pos, float deg) {
     // Depth from the parent, so that the object's own (stale) world pose is not worked out only to be replaced.
     Vec3 world{pos.x, pos.y, parent_ ? parent_->position().z + localPos_.z : localPos_.z};
     worldToLocal(parent_, world, deg, localPos_, localRot_);
-    markTransformDirty(false);
+    for (auto* c : children_) c->markTransformDirty(false);
+    // The world pose is the one just given: keep it instead of working it out again from the local one.
+    worldPos_ = world;
+    worldRot_ = deg;
+    if (parent_) {
+        const Vec3 ps = parent_->worldScale_;
+        worldScale_ = {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+    } else {
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
 }
 
 void SceneObject::setParent(SceneObject* p, bool keepWorld) {
