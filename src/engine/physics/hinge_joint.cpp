@@ -62,7 +62,7 @@ void HingeJoint::setLimits(AngleLimits l) {
 
 void HingeJoint::setUseMotor(bool on) {
     useMotor_ = on;
-    if (joint_) static_cast<b2RevoluteJoint*>(joint_)->EnableMotor(on);
+    motorChanged();
 }
 
 void HingeJoint::setMotor(JointMotor m) {
@@ -72,11 +72,14 @@ void HingeJoint::setMotor(JointMotor m) {
     }
     motor_ = m;
     useMotor_ = true;
-    if (auto* j = static_cast<b2RevoluteJoint*>(joint_)) {
-        j->EnableMotor(true);
-        j->SetMotorSpeed(m.motorSpeed * kDeg2Rad);
-        j->SetMaxMotorTorque(m.maxMotorTorque);
-    }
+    motorChanged();
+}
+
+void HingeJoint::applyMotor() {
+    auto* j = static_cast<b2RevoluteJoint*>(joint_);
+    j->EnableMotor(useMotor_);
+    j->SetMotorSpeed(motor_.motorSpeed * kDeg2Rad);
+    j->SetMaxMotorTorque(motor_.maxMotorTorque);
 }
 
 float HingeJoint::jointAngle() const {

@@ -28,6 +28,7 @@ class HingeJoint : public Joint {
 
   protected:
     b2Joint* createJoint(const Frame& f) override;
+    void applyMotor() override;
 
   private:
     bool useLimits_ = false;

@@ -132,6 +132,12 @@ void Joint::onRemove() {
     if (world_) world_->removeJoint(this);
 }
 
+void Joint::motorChanged() {
+    if (!joint_ || !world_ || motorQueued_) return;
+    motorQueued_ = true;
+    world_->motorQueue_.push_back(this);
+}
+
 void Joint::destroyJoint() {
     if (joint_ && world_) world_->b2world().DestroyJoint(joint_);
     joint_ = nullptr;

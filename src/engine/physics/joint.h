@@ -113,6 +113,11 @@ class Joint : public Component {
     void fail(std::string_view what) const;
     // Derived setters call this when a setting needs the joint made again.
     void settingsChanged();
+    // Motor settings reach Box2D once, just before the next step: a motor switched on and off again
+    // within a frame (a controller resetting it every frame) does not wake the bodies, as Box2D
+    // wakes them on every change it is given.
+    void motorChanged();
+    virtual void applyMotor() {}
 
     template <class T>
     static void describeJoint(Describer<T>& d) {
@@ -138,6 +143,7 @@ class Joint : public Component {
     bool autoConnectedAnchor_ = true;
     bool enableCollision_ = false;
     bool hadConnected_ = false;  // a connected body was set (and may since have gone)
+    bool motorQueued_ = false;
     bool pending_ = false;       // waiting for a body to exist
     bool reportedNoBody_ = false;
     PhysicsWorld* world_ = nullptr;

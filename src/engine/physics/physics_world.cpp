@@ -530,6 +530,10 @@ void PhysicsWorld::addPendingJoint(Joint* j) {
 void PhysicsWorld::removeJoint(Joint* j) {
     std::erase(pendingJoints_, j);
     j->pending_ = false;
+    if (j->motorQueued_) {
+        std::erase(motorQueue_, j);
+        j->motorQueued_ = false;
+    }
 }
 
 void PhysicsWorld::retryPendingJoints() {
@@ -777,6 +781,11 @@ void PhysicsWorld::physicsStep(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     ++steps_;
     retryPendingJoints();
+    for (Joint* j : motorQueue_) {
+        j->motorQueued_ = false;
+        if (j->joint_) j->applyMotor();
+    }
+    motorQueue_.clear();
     if (!bodiesSorted_) {
         std::stable_sort(bodies_.begin(), bodies_.end(), [](RigidBody* a, RigidBody* b) {
             return a->depth_ < b->depth_ || (a->depth_ == b->depth_ && a->serial_ < b->serial_);

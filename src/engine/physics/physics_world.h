@@ -98,6 +98,7 @@ class PhysicsWorld : public SceneModule {
     bool bodiesSorted_ = true;
     std::vector<Collider*> staticColliders_;  // colliders on bodies of their own
     std::vector<Joint*> pendingJoints_;
+    std::vector<Joint*> motorQueue_;  // joints whose motor settings Box2D has yet to be given
     uint64_t steps_ = 0;
     uint32_t nextSerial_ = 1;
 };

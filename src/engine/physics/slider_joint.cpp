@@ -66,7 +66,7 @@ void SliderJoint::setLimits(TranslationLimits l) {
 
 void SliderJoint::setUseMotor(bool on) {
     useMotor_ = on;
-    if (joint_) static_cast<b2PrismaticJoint*>(joint_)->EnableMotor(on);
+    motorChanged();
 }
 
 void SliderJoint::setMotor(JointMotor m) {
@@ -76,11 +76,14 @@ void SliderJoint::setMotor(JointMotor m) {
     }
     motor_ = m;
     useMotor_ = true;
-    if (auto* j = static_cast<b2PrismaticJoint*>(joint_)) {
-        j->EnableMotor(true);
-        j->SetMotorSpeed(m.motorSpeed);
-        j->SetMaxMotorForce(m.maxMotorTorque);
-    }
+    motorChanged();
+}
+
+void SliderJoint::applyMotor() {
+    auto* j = static_cast<b2PrismaticJoint*>(joint_);
+    j->EnableMotor(useMotor_);
+    j->SetMotorSpeed(motor_.motorSpeed);
+    j->SetMaxMotorForce(motor_.maxMotorTorque);
 }
 
 float SliderJoint::jointTranslation() const {

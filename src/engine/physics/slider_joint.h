@@ -31,6 +31,7 @@ class SliderJoint : public Joint {
 
   protected:
     b2Joint* createJoint(const Frame& f) override;
+    void applyMotor() override;
 
   private:
     float angle_ = 0;

@@ -67,7 +67,7 @@ b2Joint* WheelJoint::createJoint(const Frame& f) {
 
 void WheelJoint::setUseMotor(bool on) {
     useMotor_ = on;
-    if (joint_) static_cast<b2WheelJoint*>(joint_)->EnableMotor(on);
+    motorChanged();
 }
 
 void WheelJoint::setMotor(JointMotor m) {
@@ -77,11 +77,14 @@ void WheelJoint::setMotor(JointMotor m) {
     }
     motor_ = m;
     useMotor_ = true;
-    if (auto* j = static_cast<b2WheelJoint*>(joint_)) {
-        j->EnableMotor(true);
-        j->SetMotorSpeed(m.motorSpeed * kDeg2Rad);
-        j->SetMaxMotorTorque(m.maxMotorTorque);
-    }
+    motorChanged();
+}
+
+void WheelJoint::applyMotor() {
+    auto* j = static_cast<b2WheelJoint*>(joint_);
+    j->EnableMotor(useMotor_);
+    j->SetMotorSpeed(motor_.motorSpeed * kDeg2Rad);
+    j->SetMaxMotorTorque(motor_.maxMotorTorque);
 }
 
 void WheelJoint::setSuspension(JointSuspension s) {

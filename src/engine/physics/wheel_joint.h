@@ -40,6 +40,7 @@ class WheelJoint : public Joint {
 
   protected:
     b2Joint* createJoint(const Frame& f) override;
+    void applyMotor() override;
 
   private:
     bool useMotor_ = false;

@@ -179,6 +179,29 @@ TEST(Joints, WheelMotorDrivesACarForwardAndABrakeStopsIt) {
     EXPECT_EQ(car.front->motor().motorSpeed, 0) << "the stored motor stays as written";
 }
 
+TEST(Joints, AMotorSwitchedOnAndOffEveryFrameLetsTheCarSleep) {
+    PhysicsScene ts;
+    ts.ground({0, -0.5f}, {400, 1});
+    Car car = makeCar(ts, {0, 0});
+    // A controller waiting for the start resets its motors every frame: on with no speed, then off.
+    auto waiting = [&] {
+        for (auto* j : {car.back, car.front}) {
+            j->setMotor({0, 0});
+            j->setUseMotor(false);
+        }
+    };
+    for (int i = 0; i < 150; ++i) {
+        waiting();
+        ts.seconds(0.02f);
+    }
+    EXPECT_TRUE(car.body->get<RigidBody>()->isSleeping()) << "nothing changed, so nothing was woken";
+    // A real change still reaches the wheels at the next step.
+    for (auto* j : {car.back, car.front}) j->setMotor({-720, 50});
+    ts.seconds(1);
+    EXPECT_FALSE(car.body->get<RigidBody>()->isSleeping());
+    EXPECT_NEAR(car.front->jointSpeed(), -720, 30);
+}
+
 TEST(Joints, FrozenHorizontalPositionCanStillFallAndTurn) {
     PhysicsScene ts;
     ts.ground();
