@@ -45,13 +45,15 @@ def proving_ground():
     for row, n in enumerate([3, 2, 1]):
         for i in range(n):
             props.append(crate(f"Crate{row}{i}", 272 + (i - (n - 1) / 2) * 1.25, h(272) + row * 1.2, 1.2, 0.25))
-    # a gantry with heavy flaps hanging on hinges at rider height: they swing away, the rider gets swept
+    # a gantry with heavy flaps hanging on hinges at rider height: they swing away, the rider gets swept.
+    # The hinges sit 0.2 below the beam, so a flap at rest or swinging never presses into it (a flap jammed
+    # against the beam could never come to rest and sleep).
     gx = 300
     props.append(block("GantryTop", gx, h(gx) + 7.3, 4, 0.5, color="#8d8a84"))
     props.append(sprite_obj("GantryPostBack", "boxOutlined", (gx - 1.8, h(gx) + 3.6), (0.35, 7.2), color="#8d8a84", order=-6))
     for i in range(3):
         fx = gx - 0.9 + i * 0.9
-        props.append({"name": f"Flap{i}", "position": [r3(fx), r3(h(gx) + 5.6)], "components": [
+        props.append({"name": f"Flap{i}", "position": [r3(fx), r3(h(gx) + 5.4)], "components": [
             {"type": "RigidBody", "mass": 1.5, "angularDamping": 0.8},
             {"type": "BoxCollider", "size": [0.25, 3], "sharedMaterial": "Wood"},
             {"type": "HingeJoint", "anchor": [0, 1.45]}],
