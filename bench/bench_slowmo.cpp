@@ -50,13 +50,15 @@ bool isCrowd(b2Body* b, const std::unordered_set<wl::SceneObject*>& figures) {
 
 // Game seconds from the landing (the crowd has fallen and no body of it falls faster than 3 m/s any
 // more) until every body of the crowd sleeps; -1 when they are still awake after a minute.
+// `Settle/pile` drops the crowd in four staggered rows onto itself; `Settle/apart` drops the same
+// figures in one row with room between them, each onto the ground alone.
 // `awake_at_3s` and `moving_at_3s` count the crowd's bodies still awake, and still faster than
 // 0.1 units/s, three seconds after the landing; `awake_elsewhere` counts the level's own bodies (the
 // vehicle waiting at the start, props) still awake when the crowd sleeps.
-void Settle(benchmark::State& state) {
+void Settle(benchmark::State& state, bool apart) {
     double settle = -1, elsewhere = 0, awake3 = 0, moving3 = 0;
     for (auto _ : state) {
-        bench::Crowd c = bench::makeCrowd(100, true, 0.02f);
+        bench::Crowd c = bench::makeCrowd(100, true, 0.02f, apart);
         if (!c.error.empty()) {
             state.SkipWithError(c.error.c_str());
             break;
@@ -87,6 +89,7 @@ void Settle(benchmark::State& state) {
             if (landed >= 0 && f - landed == 150) awake3 = awake, moving3 = moving;
             if (allAsleep && landed >= 0) {
                 settle = double(f - landed) * 0.02;
+                if (awake3 < 0) awake3 = moving3 = 0;
                 elsewhere = 0;
                 for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
                     elsewhere += b->GetType() != b2_staticBody && b->IsAwake();
@@ -104,5 +107,6 @@ void Settle(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(Step, 20, 20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Step, 6, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK(Settle)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Settle, pile, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Settle, apart, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -44,8 +44,9 @@ inline float groundAt(wl::Scene& scene, float x) {
     return best;
 }
 
-// `flat`: a wide flat slab of ground far from the level, for settling tests.
-inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f) {
+// `flat`: a wide flat slab of ground far from the level, for settling tests. `apart` (flat ground
+// only): one row with room between the figures, so that each lands on the ground and none on another.
+inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f, bool apart = false) {
     Crowd c;
     wl::GameOptions o;
     o.memoryPrefs = true;
@@ -67,21 +68,25 @@ inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f) {
         return c;
     }
     float x0 = 30, ground = 0;
+    apart = apart && flat;
+    // Lying down a figure is 3.65 long: 6 units apart none reaches the next.
+    const float spacing = apart ? 6.0f : 1.6f;
     if (flat) {
         x0 = -5000;
         ground = -500;
+        const float width = std::max(400.0f, float(n) * spacing + 100);
         wl::SceneObject* slab = scene.createObject("Slab");
         slab->setTag("Concrete");
         slab->setLayer(11);
-        slab->setLocalPosition({x0 + 50, ground - 5, 0});
-        slab->add<wl::BoxCollider>()->setSize({400, 10});
+        slab->setLocalPosition({x0 + float(n) * spacing / 2, ground - 5, 0});
+        slab->add<wl::BoxCollider>()->setSize({width, 10});
     }
     // At most four staggered rows, so the crowd lands on itself but no figure falls fast enough to
     // lose limbs: the bare world then holds the same bodies as ours for the whole run.
-    const int perRow = std::max(10, (n + 3) / 4);
+    const int perRow = apart ? n : std::max(10, (n + 3) / 4);
     for (int i = 0; i < n; ++i) {
         const int row = i / perRow;
-        float x = x0 + float(i % perRow) * 1.6f + (row % 2 ? 0.8f : 0.0f);
+        float x = x0 + float(i % perRow) * spacing + (row % 2 ? 0.8f : 0.0f);
         float base = flat ? ground : groundAt(scene, x);
         float y = base + 2.2f + float(row) * 2.4f;
         wl::SceneObject* f = scene.spawn(wl::TemplateRef{"templates/figures/stickman", t}, wl::Vec3{x, y, 0}, 0.0f);
