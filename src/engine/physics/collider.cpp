@@ -242,6 +242,14 @@ void Collider::build() {
         target = rb->body_;
         frame = &rb->object();
     } else {
+        if (ownStatic_ && object().codeMoves() != seenMoves_) {
+            // Moved by code since the last step and rebuilt before it: the shapes go where the object is
+            // now (the move would otherwise be taken as seen and lost).
+            Vec3 p = object().position();
+            float r = object().rotation();
+            if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r))
+                ownStatic_->SetTransform(b2Vec2(p.x, p.y), r * kDeg2Rad);
+        }
         if (!ownStatic_) {
             Vec3 p = object().position();
             float r = object().rotation();

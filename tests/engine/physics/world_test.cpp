@@ -250,6 +250,22 @@ TEST(PhysicsWorld, LayerMatrixKeepsLayersApart) {
     EXPECT_TRUE(ts.world().layersCollide(0, 11));
 }
 
+TEST(PhysicsWorld, AStaticColliderMovedAndResizedInOneFrameGoesWhereItWasMoved) {
+    PhysicsScene ts;
+    SceneObject* wall = ts.scene->createDetached("Wall");
+    auto* box = wall->add<BoxCollider>();
+    box->setSize({1, 1});
+    ts.scene->attach(wall);
+    ts.steps(1);
+    wall->setLocalPosition({10, 0});
+    box->setSize({2, 2});
+    ts.steps(1);
+    auto at = [&](Vec2 p) { return ts.world().overlapCircle(p, 0.1f).size(); };
+    EXPECT_EQ(at({10, 0}), 1u);
+    EXPECT_EQ(at({10.9f, 0}), 1u) << "resized to 2 x 2";
+    EXPECT_EQ(at({0, 0}), 0u) << "nothing left behind";
+}
+
 TEST(PhysicsWorld, OverlapCircleFindsExactlyTheCollidersInRange) {
     PhysicsScene ts;
     PhysicsSettings s;
