@@ -681,6 +681,7 @@ void PhysicsWorld::syncMovedStatics() {
 void PhysicsWorld::prepare(RigidBody* b, float dt) {
     b2Body* body = b->body_;
     const float inv = 1.0f / dt;
+    b->pushSpeed_ = 0;
     if (b->hasForce_) {
         b->hasForce_ = false;
         if (!finite(b->force_) || !std::isfinite(b->torque_) || std::fabs(b->force_.x) > 1e30f ||
@@ -693,6 +694,9 @@ void PhysicsWorld::prepare(RigidBody* b, float dt) {
         if (b->type_ == BodyType::Dynamic) {
             body->ApplyForceToCenter(b2Vec2(b->force_.x, b->force_.y), true);
             if (b->torque_ != 0) body->ApplyTorque(b->torque_, true);
+            const float m = body->GetMass(), i = body->GetInertia();
+            b->pushSpeed_ = dt * ((m > 0 ? b->force_.length() / m : 0) +
+                                  (i > 0 ? std::fabs(b->torque_) / i * b->reach_ : 0));
         }
         b->force_ = {};
         b->torque_ = 0;
@@ -777,6 +781,22 @@ void PhysicsWorld::finish(RigidBody* b) {
     b->wrote_ = true;
 }
 
+// Whether this step could carry the body more than a tenth of its thinnest shape: the speed it has,
+// what gravity and this step's force add, and how fast its far edge turns. Half would be enough not
+// to pass through anything; a tenth keeps fast landings from sinking visibly into the ground.
+bool PhysicsWorld::couldPassThrough(RigidBody* b, float dt) const {
+    const b2Body* body = b->body_;
+    const float push = b->pushSpeed_;
+    if (!body || !body->IsEnabled() || !body->IsAwake() || body->GetType() == b2_staticBody || b->thinnest_ <= 0)
+        return false;
+    const b2Vec2 v = body->GetLinearVelocity();
+    const float g = body->GetType() == b2_dynamicBody
+                        ? std::fabs(body->GetGravityScale()) * settings_.gravity.length() * dt
+                        : 0.0f;
+    const float speed = v.Length() + std::fabs(body->GetAngularVelocity()) * b->reach_ + g + push;
+    return speed * dt > 0.1f * b->thinnest_;
+}
+
 void PhysicsWorld::physicsStep(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     ++steps_;
@@ -793,6 +813,7 @@ void PhysicsWorld::physicsStep(float dt) {
         bodiesSorted_ = true;
     }
     syncMovedStatics();
+    bool swept = false;
     for (RigidBody* b : bodies_) {
         if (!b->body_ || b->takenOut_) continue;
         if (b->object().codeMoves() != b->seenMoves_) {
@@ -800,7 +821,12 @@ void PhysicsWorld::physicsStep(float dt) {
             if (b->takenOut_) continue;
         }
         if (b->body_->IsEnabled()) prepare(b, dt);
+        if (!swept && !b->takenOut_) swept = couldPassThrough(b, dt);
     }
+    // Box2D's swept pass walks every contact once for each time-of-impact it finds, and in a pile
+    // resting bodies pressed into the ground find one every step: it runs only on steps where some
+    // body moves far enough to sink into or pass through something.
+    world_->SetContinuousPhysics(swept);
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
     for (RigidBody* b : bodies_) finish(b);
     impl_->dispatch();

@@ -88,6 +88,7 @@ class PhysicsWorld : public SceneModule {
     void syncMovedStatics();
     void prepare(RigidBody* b, float dt);
     void finish(RigidBody* b);
+    bool couldPassThrough(RigidBody* b, float dt) const;
 
     Scene& scene_;
     PhysicsSettings settings_;

@@ -2,7 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -133,7 +135,43 @@ bool RigidBody::ensureBody() {
     return true;
 }
 
+void RigidBody::measureShapes() {
+    thinnest_ = reach_ = 0;
+    if (!body_) return;
+    const b2Vec2 c = body_->GetLocalCenter();
+    float thin = std::numeric_limits<float>::max(), reach = 0;
+    for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        const b2Shape* s = f->GetShape();
+        if (s->GetType() == b2Shape::e_circle) {
+            const auto* k = static_cast<const b2CircleShape*>(s);
+            thin = std::min(thin, 2 * k->m_radius);
+            reach = std::max(reach, (k->m_p - c).Length() + k->m_radius);
+        } else if (s->GetType() == b2Shape::e_polygon) {
+            const auto* p = static_cast<const b2PolygonShape*>(s);
+            float in = std::numeric_limits<float>::max();
+            for (int i = 0; i < p->m_count; ++i) {
+                in = std::min(in, b2Dot(p->m_normals[i], p->m_vertices[i] - p->m_centroid));
+                reach = std::max(reach, (p->m_vertices[i] - c).Length() + p->m_radius);
+            }
+            thin = std::min(thin, 2 * (in + p->m_radius));
+        } else {
+            // Edges and outlines have no inside: any motion could carry them through.
+            thin = std::min(thin, 2 * b2_polygonRadius);
+            b2AABB box;
+            s->ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
+            for (b2Vec2 q : {box.lowerBound, box.upperBound, b2Vec2(box.lowerBound.x, box.upperBound.y),
+                             b2Vec2(box.upperBound.x, box.lowerBound.y)})
+                reach = std::max(reach, (q - c).Length());
+        }
+    }
+    if (thin == std::numeric_limits<float>::max()) return;
+    thinnest_ = std::max(thin, 2 * b2_polygonRadius);
+    reach_ = reach;
+}
+
 void RigidBody::applyMass() {
+    if (body_) measureShapes();
     if (!body_ || type_ != BodyType::Dynamic) return;
     body_->ResetMassData();
     b2MassData md;

@@ -115,6 +115,7 @@ class RigidBody : public Component {
     // Creates the Box2D body now if it can (colliders and joints created earlier in the same pass ask).
     bool ensureBody();
     void applyMass();
+    void measureShapes();
     void applyType();
     void rebuildConstraint();
     void destroyConstraint();
@@ -150,6 +151,10 @@ class RigidBody : public Component {
     Vec2 pendingImpulse_;  // impulses before the body exists
     // Last pose written to the object (skip objects of bodies that did not move).
     float lastX_ = 0, lastY_ = 0, lastAngle_ = 0;
+    // The thinnest solid shape's thickness and how far the shapes reach from the centre of mass (0
+    // without solid shapes): whether one step could carry the body through something.
+    float thinnest_ = 0, reach_ = 0;
+    float pushSpeed_ = 0;  // what this step's force adds to the speed
     bool poseWritten_ = false;
     bool wrote_ = false;             // pose written in the current step
     RigidBody* ancestor_ = nullptr;  // nearest body above this one (its moves move this object)

@@ -266,6 +266,27 @@ TEST(PhysicsWorld, AStaticColliderMovedAndResizedInOneFrameGoesWhereItWasMoved) 
     EXPECT_EQ(at({0, 0}), 0u) << "nothing left behind";
 }
 
+TEST(PhysicsWorld, FastBodiesAreSweptThroughThinWallsAndARestingWorldIsNot) {
+    PhysicsScene ts;
+    ts.ground();
+    SceneObject* resting = ts.box({-20, 0.5f}, {1, 1}, 1, "Resting");
+    ts.seconds(1);
+    EXPECT_FALSE(ts.world().b2world().GetContinuousPhysics()) << "nothing moves fast: no swept pass";
+    // A small box fired at a thin wall: 1.6 units a step against a wall 0.05 thick.
+    SceneObject* wall = ts.scene->createDetached("Wall");
+    wall->setLocalPosition({10, 3});
+    wall->add<BoxCollider>()->setSize({0.05f, 6});
+    ts.scene->attach(wall);
+    SceneObject* shot = ts.box({0, 1}, {0.2f, 0.2f}, 1, "Shot");
+    shot->get<RigidBody>()->setGravityScale(0);
+    shot->get<RigidBody>()->setVelocity({80, 0});
+    ts.steps(1);
+    EXPECT_TRUE(ts.world().b2world().GetContinuousPhysics());
+    ts.seconds(1);
+    EXPECT_LT(shot->position().x, 10) << "stopped at the wall, not through it";
+    EXPECT_NEAR(resting->position().y, 0.5f, 0.02f);
+}
+
 TEST(PhysicsWorld, OverlapCircleFindsExactlyTheCollidersInRange) {
     PhysicsScene ts;
     PhysicsSettings s;
