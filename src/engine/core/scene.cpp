@@ -40,7 +40,10 @@ SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
 
 void Scene::attach(SceneObject* root, SceneObject* parent) {
     root->parent_ = parent;
-    if (parent) parent->children_.push_back(root);
+    if (parent) {
+        parent->children_.push_back(root);
+        parent->childClean_ = true;  // the newcomer may be clean
+    }
     attach(std::vector<SceneObject*>{root});
 }
 

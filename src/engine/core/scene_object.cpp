@@ -30,6 +30,9 @@ void SceneObject::refreshActive(bool parentActive) {
 void SceneObject::markTransformDirty(bool byCode) {
     worldDirty_ = true;
     if (byCode) ++codeMoves_;
+    // Moves by code are counted all the way down; otherwise children already dirty stay so.
+    if (!byCode && !childClean_) return;
+    childClean_ = false;
     for (auto* c : children_) c->markTransformDirty(byCode);
 }
 
@@ -63,6 +66,7 @@ void SceneObject::updateWorld() const {
         bool flip = ps.x * ps.y < 0;
         worldRot_ = parent_->worldRot_ + (flip ? -localRot_ : localRot_);
         worldScale_ = {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+        parent_->childClean_ = true;
     }
     worldDirty_ = false;
 }
@@ -129,7 +133,10 @@ void SceneObject::setWorldPoseFromPhysics(Vec2 pos, float deg) {
     // Depth from the parent, so that the object's own (stale) world pose is not worked out only to be replaced.
     Vec3 world{pos.x, pos.y, parent_ ? parent_->position().z + localPos_.z : localPos_.z};
     worldToLocal(parent_, world, deg, localPos_, localRot_);
-    for (auto* c : children_) c->markTransformDirty(false);
+    if (childClean_) {
+        childClean_ = false;
+        for (auto* c : children_) c->markTransformDirty(false);
+    }
     // The world pose is the one just given: keep it instead of working it out again from the local one.
     worldPos_ = world;
     worldRot_ = deg;
@@ -139,6 +146,7 @@ void SceneObject::setWorldPoseFromPhysics(Vec2 pos, float deg) {
     } else {
         worldScale_ = localScale_;
     }
+    if (parent_) parent_->childClean_ = true;
     worldDirty_ = false;
 }
 
@@ -155,8 +163,12 @@ void SceneObject::setParent(SceneObject* p, bool keepWorld) {
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     parent_ = p;
-    if (p) p->children_.push_back(this);
-    else if (live_) scene_->roots_.push_back(this);
+    if (p) {
+        p->children_.push_back(this);
+        p->childClean_ = true;  // the newcomer may be clean
+    } else if (live_) {
+        scene_->roots_.push_back(this);
+    }
     if (keepWorld) {
         worldToLocal(parent_, wp, wr, localPos_, localRot_);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};

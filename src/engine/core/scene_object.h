@@ -105,6 +105,9 @@ private:
     float localRot_ = 0;
     Vec3 localScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
+    // False only while every child is known to be dirty: a body's pose written step after step then
+    // reaches its children (bone overlays, looks) once until one of them is read again.
+    mutable bool childClean_ = true;
     mutable Vec3 worldPos_;
     mutable float worldRot_ = 0;
     mutable Vec3 worldScale_{1, 1, 1};

@@ -67,3 +67,32 @@ TEST(Transform, MovingAnAncestorCountsAsCodeMoveForDescendants) {
     EXPECT_EQ(c->codeMoves(), before) << "physics writing a pose is not a code move";
     EXPECT_NEAR(c->position().y, 2, 1e-5);
 }
+
+// Poses written by the physics step after step: children and grandchildren follow whether or not they
+// were read in between, and so does a child that joins (already worked out) in the meantime.
+TEST(Transform, PhysicsPosesReachChildrenReadOrNot) {
+    test::TestScene ts;
+    SceneObject* body = ts.object("body");
+    SceneObject* bone = ts.object("bone", body);
+    SceneObject* tip = ts.object("tip", bone);
+    bone->setLocalPosition({1, 0, 0});
+    tip->setLocalPosition({1, 0, 0});
+    body->setWorldPoseFromPhysics({5, 0}, 0);
+    EXPECT_NEAR(tip->position().x, 7, 1e-5);
+    body->setWorldPoseFromPhysics({7, 0}, 0);
+    body->setWorldPoseFromPhysics({9, 0}, 90);  // nobody looked at the pose in between
+    EXPECT_NEAR(bone->position().x, 9, 1e-5);
+    EXPECT_NEAR(bone->position().y, 1, 1e-5);
+    EXPECT_NEAR(tip->position().y, 2, 1e-5);
+    body->setWorldPoseFromPhysics({0, 0}, 0);
+    EXPECT_NEAR(bone->position().x, 1, 1e-5) << "read: bone only";
+    body->setWorldPoseFromPhysics({0, 3}, 0);
+    EXPECT_NEAR(tip->position().y, 3, 1e-5) << "the grandchild unread last time follows too";
+    SceneObject* late = ts.object("late");
+    late->setLocalPosition({0, 1, 0});
+    EXPECT_NEAR(late->position().y, 1, 1e-5);
+    late->setParent(body, false);
+    body->setWorldPoseFromPhysics({0, 10}, 0);
+    EXPECT_NEAR(late->position().y, 11, 1e-5) << "a child that joined already worked out follows";
+    EXPECT_NEAR(body->position().y, 10, 1e-5);
+}
