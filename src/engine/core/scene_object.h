@@ -81,6 +81,11 @@ public:
 
     // Physics watches this to move bodies that code has moved.
     uint32_t codeMoves() const { return codeMoves_; }
+    // Asks for the pose's memory ahead of use (the physics goes over every body's object each step).
+    void prefetchPose() const {
+        __builtin_prefetch(&localPos_);
+        __builtin_prefetch(&codeMoves_);
+    }
     // Used by the physics layer to write a body's pose without counting as a code move.
     void setWorldPoseFromPhysics(Vec2 pos, float deg);
 

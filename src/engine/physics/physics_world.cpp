@@ -781,6 +781,17 @@ void PhysicsWorld::finish(RigidBody* b) {
     b->wrote_ = true;
 }
 
+// The bodies' components, objects and Box2D bodies lie all over the heap, and a step over a crowd
+// otherwise waits on memory for each of them in turn: ask for the ones a few places ahead early.
+void PhysicsWorld::prefetchAhead(size_t i) const {
+    if (i + 8 < bodies_.size()) __builtin_prefetch(bodies_[i + 8]);
+    if (i + 4 < bodies_.size()) {
+        const RigidBody* b = bodies_[i + 4];
+        if (b->body_) __builtin_prefetch(b->body_);
+        b->object().prefetchPose();
+    }
+}
+
 // Whether this step could carry the body more than a tenth of its thinnest shape: the speed it has,
 // what gravity and this step's force add, and how fast its far edge turns. Half would be enough not
 // to pass through anything; a tenth keeps fast landings from sinking visibly into the ground.
@@ -814,7 +825,10 @@ void PhysicsWorld::physicsStep(float dt) {
     }
     syncMovedStatics();
     bool swept = false;
-    for (RigidBody* b : bodies_) {
+    const size_t nb = bodies_.size();
+    for (size_t i = 0; i < nb; ++i) {
+        prefetchAhead(i);
+        RigidBody* b = bodies_[i];
         if (!b->body_ || b->takenOut_) continue;
         if (b->object().codeMoves() != b->seenMoves_) {
             syncMoved(b);
@@ -828,7 +842,10 @@ void PhysicsWorld::physicsStep(float dt) {
     // body moves far enough to sink into or pass through something.
     world_->SetContinuousPhysics(swept);
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
-    for (RigidBody* b : bodies_) finish(b);
+    for (size_t i = 0; i < nb; ++i) {
+        prefetchAhead(i);
+        finish(bodies_[i]);
+    }
     impl_->dispatch();
     if (!impl_->lostFixtures.empty()) {
         std::vector<Collider*> lost;

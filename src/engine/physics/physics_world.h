@@ -89,6 +89,7 @@ class PhysicsWorld : public SceneModule {
     void prepare(RigidBody* b, float dt);
     void finish(RigidBody* b);
     bool couldPassThrough(RigidBody* b, float dt) const;
+    void prefetchAhead(size_t i) const;
 
     Scene& scene_;
     PhysicsSettings settings_;
