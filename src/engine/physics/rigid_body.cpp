@@ -158,11 +158,13 @@ void RigidBody::measureShapes() {
         } else {
             // Edges and outlines have no inside: any motion could carry them through.
             thin = std::min(thin, 2 * b2_polygonRadius);
-            b2AABB box;
-            s->ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
-            for (b2Vec2 q : {box.lowerBound, box.upperBound, b2Vec2(box.lowerBound.x, box.upperBound.y),
-                             b2Vec2(box.upperBound.x, box.lowerBound.y)})
-                reach = std::max(reach, (q - c).Length());
+            for (int child = 0; child < s->GetChildCount(); ++child) {
+                b2AABB box;
+                s->ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), child);
+                for (b2Vec2 q : {box.lowerBound, box.upperBound, b2Vec2(box.lowerBound.x, box.upperBound.y),
+                                 b2Vec2(box.upperBound.x, box.lowerBound.y)})
+                    reach = std::max(reach, (q - c).Length());
+            }
         }
     }
     if (thin == std::numeric_limits<float>::max()) return;
@@ -171,8 +173,11 @@ void RigidBody::measureShapes() {
 }
 
 void RigidBody::applyMass() {
-    if (body_) measureShapes();
-    if (!body_ || type_ != BodyType::Dynamic) return;
+    if (!body_) return;
+    if (type_ != BodyType::Dynamic) {
+        measureShapes();
+        return;
+    }
     body_->ResetMassData();
     b2MassData md;
     body_->GetMassData(&md);
@@ -187,6 +192,7 @@ void RigidBody::applyMass() {
         md.I = mass_ * 0.125f;  // a disc of radius 0.5, until shapes arrive
     }
     body_->SetMassData(&md);
+    measureShapes();  // about the centre of mass just set
 }
 
 void RigidBody::applyType() {
