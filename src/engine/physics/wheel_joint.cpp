@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <string>
 
 namespace wl {
 
@@ -40,7 +41,12 @@ void WheelJoint::describe(Describer<WheelJoint>& d) {
     describeJoint(d);
     d.field("useMotor", &WheelJoint::useMotor_)
         .field("motor", &WheelJoint::motor_)
-        .field("suspension", &WheelJoint::suspension_);
+        .field("suspension", &WheelJoint::suspension_)
+        .field("rollingResistance", &WheelJoint::rollingResistance_);
+}
+
+float WheelJoint::resistance() const {
+    return std::isfinite(rollingResistance_) && rollingResistance_ > 0 ? rollingResistance_ : 0.0f;
 }
 
 b2Joint* WheelJoint::createJoint(const Frame& f) {
@@ -57,12 +63,28 @@ b2Joint* WheelJoint::createJoint(const Frame& f) {
         std::isfinite(suspension_.dampingRatio))
         b2LinearStiffness(d.stiffness, d.damping, suspension_.frequency,
                           std::fmax(0.0f, suspension_.dampingRatio), f.own, f.other);
+    if (!std::isfinite(rollingResistance_) || rollingResistance_ < 0)
+        fail("a rolling resistance of " + std::to_string(rollingResistance_) +
+             " is refused (it must be a torque of 0 or more); the wheel rolls freely");
     if (useMotor_ && std::isfinite(motor_.motorSpeed) && std::isfinite(motor_.maxMotorTorque)) {
         d.enableMotor = true;
         d.motorSpeed = motor_.motorSpeed * kDeg2Rad;
         d.maxMotorTorque = std::fmax(0.0f, motor_.maxMotorTorque);
+    } else if (resistance() > 0) {
+        d.enableMotor = true;
+        d.motorSpeed = 0;
+        d.maxMotorTorque = resistance();
     }
     return f.world->CreateJoint(&d);
+}
+
+void WheelJoint::setRollingResistance(float torque) {
+    if (!std::isfinite(torque) || torque < 0) {
+        fail("a rolling resistance of " + std::to_string(torque) + " is refused (it must be a torque of 0 or more)");
+        return;
+    }
+    rollingResistance_ = torque;
+    motorChanged();
 }
 
 void WheelJoint::setUseMotor(bool on) {
@@ -82,9 +104,11 @@ void WheelJoint::setMotor(JointMotor m) {
 
 void WheelJoint::applyMotor() {
     auto* j = static_cast<b2WheelJoint*>(joint_);
-    j->EnableMotor(useMotor_);
-    j->SetMotorSpeed(motor_.motorSpeed * kDeg2Rad);
-    j->SetMaxMotorTorque(motor_.maxMotorTorque);
+    // With the motor off, the rolling resistance holds the wheel back like a motor that wants it still.
+    const bool resist = !useMotor_ && resistance() > 0;
+    j->EnableMotor(useMotor_ || resist);
+    j->SetMotorSpeed(resist ? 0.0f : motor_.motorSpeed * kDeg2Rad);
+    j->SetMaxMotorTorque(resist ? resistance() : motor_.maxMotorTorque);
 }
 
 void WheelJoint::setSuspension(JointSuspension s) {

@@ -32,6 +32,10 @@ class WheelJoint : public Joint {
     void setMotor(JointMotor m);
     JointSuspension suspension() const { return suspension_; }
     void setSuspension(JointSuspension s);
+    // The torque that slows the wheel while its motor is off (tyres and bearings): without it a car
+    // left rolling on flat ground never stops. 0 rolls freely.
+    float rollingResistance() const { return rollingResistance_; }
+    void setRollingResistance(float torque);
 
     float jointSpeed() const;        // the wheel's spin relative to the chassis, degrees per second
     float jointTranslation() const;  // along the suspension axis
@@ -46,6 +50,8 @@ class WheelJoint : public Joint {
     bool useMotor_ = false;
     JointMotor motor_;
     JointSuspension suspension_;
+    float rollingResistance_ = 0;
+    float resistance() const;  // the usable value: 0 for a bad one
 };
 
 }  // namespace wl

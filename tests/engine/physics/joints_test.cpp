@@ -202,6 +202,29 @@ TEST(Joints, AMotorSwitchedOnAndOffEveryFrameLetsTheCarSleep) {
     EXPECT_NEAR(car.front->jointSpeed(), -720, 30);
 }
 
+TEST(Joints, RollingResistanceBringsACoastingCarToRestAndToSleep) {
+    PhysicsScene ts;
+    ts.ground({0, -0.5f}, {400, 1});
+    Car free = makeCar(ts, {-100, 0});
+    Car held = makeCar(ts, {100, 0});
+    for (auto* j : {held.back, held.front}) j->setRollingResistance(2);
+    ts.seconds(1);
+    for (Car* c : {&free, &held})
+        for (auto* rb : c->root->getAllInChildren<RigidBody>()) rb->setVelocity({4, 0});
+    ts.seconds(10);
+    EXPECT_GT(free.body->get<RigidBody>()->velocity().x, 3) << "free wheels roll on";
+    EXPECT_TRUE(held.body->get<RigidBody>()->isSleeping()) << "held back, it stops and sleeps";
+    EXPECT_FALSE(held.front->useMotor()) << "the resistance is not a motor the game switched on";
+    // The motor still drives the wheels past it, and a bad value is refused with the object named.
+    for (auto* j : {held.back, held.front}) j->setMotor({-720, 50});
+    ts.seconds(2);
+    EXPECT_GT(held.body->get<RigidBody>()->velocity().x, 5);
+    held.front->setRollingResistance(-1);
+    EXPECT_EQ(held.front->rollingResistance(), 2);
+    EXPECT_TRUE(ts.services.log.contains("WheelJoint on \"Vehicle/Body\": a rolling resistance of -1"))
+        << "the refusal names the joint and its object";
+}
+
 TEST(Joints, FrozenHorizontalPositionCanStillFallAndTurn) {
     PhysicsScene ts;
     ts.ground();
