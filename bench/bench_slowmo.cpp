@@ -9,6 +9,9 @@
 #include <unordered_set>
 
 #include "bench/crowd.h"
+#include "engine/physics/collider.h"
+#include "run/i_game_manager.h"
+#include "run/transport_manager.h"
 
 namespace {
 
@@ -103,10 +106,74 @@ void Settle(benchmark::State& state, bool apart) {
     state.counters["awake_elsewhere"] = elsewhere;
 }
 
+// The level's car and rider driven at 25 units/s into a wall on flat ground: game seconds from the
+// moment the car hits it until every body of the car and rider sleeps (-1: not within a minute), and
+// how many are still awake 3 s after the hit (`awake_at_3s`). Parts that break off are kicked
+// upwards as they let go, so the light ones fly for a while.
+void Crash(benchmark::State& state) {
+    double settle = -1, awake3 = -1;
+    for (auto _ : state) {
+        bench::Crowd c = bench::makeCrowd(0, true, 0.02f);
+        if (!c.error.empty()) {
+            state.SkipWithError(c.error.c_str());
+            break;
+        }
+        wl::Scene& scene = *c.app->scene();
+        auto* tm = scene.find<wl::TransportManager>();
+        auto* gm = scene.find<wl::IGameManager>();
+        wl::SceneObject* car = tm ? tm->curCar.get() : nullptr;
+        if (!car || !gm) {
+            state.SkipWithError("the level has no car");
+            break;
+        }
+        gm->play = true;
+        const float ground = -500, x0 = -5000;
+        car->setPosition({x0, ground + 1.5f, car->position().z});
+        wl::SceneObject* wall = scene.createObject("Wall");
+        wall->setTag("Concrete");
+        wall->setLayer(11);
+        wall->setLocalPosition({x0 + 40, ground + 3, 0});
+        wall->add<wl::BoxCollider>()->setSize({1, 6});
+        c.app->frame(0.02f);
+        std::vector<wl::RigidBody*> bodies = car->getAllInChildren<wl::RigidBody>();
+        for (wl::RigidBody* rb : bodies) rb->setVelocity({25, 0});
+        auto& world = scene.module<wl::PhysicsWorld>().b2world();
+        int hit = -1;
+        settle = awake3 = -1;
+        for (int f = 0; f < 50 * 65; ++f) {
+            c.app->frame(0.02f);
+            bool allAsleep = true, any = false;
+            int awake = 0;
+            for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+                if (b->GetType() != b2_dynamicBody || b->GetPosition().x > -1000) continue;
+                any = true;
+                if (b->IsAwake()) allAsleep = false, ++awake;
+            }
+            if (hit >= 0 && f - hit == 150) awake3 = awake;
+            if (hit < 0) {
+                for (b2Contact* k = world.GetContactList(); k && hit < 0; k = k->GetNext()) {
+                    if (!k->IsTouching()) continue;
+                    auto* ca = reinterpret_cast<wl::Collider*>(k->GetFixtureA()->GetUserData().pointer);
+                    auto* cb = reinterpret_cast<wl::Collider*>(k->GetFixtureB()->GetUserData().pointer);
+                    if ((ca && &ca->object() == wall) || (cb && &cb->object() == wall)) hit = f;
+                }
+            }
+            if (hit >= 0 && any && allAsleep) {
+                settle = double(f - hit) * 0.02;
+                if (awake3 < 0) awake3 = 0;
+                break;
+            }
+        }
+    }
+    state.counters["settle_s"] = settle;
+    state.counters["awake_at_3s"] = awake3;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Step, 20, 20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Step, 6, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Settle, pile, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Settle, apart, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(Crash)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
