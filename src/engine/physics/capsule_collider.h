@@ -1,5 +1,6 @@
 #pragma once
-// A capsule filling `size` (width, height): a box with round ends along its long direction.
+// A capsule filling `size` (width, height): a box with round ends along its long direction, built as
+// one stretched octagon whose faces lie on that outline.
 // Vertical: the round ends are at the top and bottom; horizontal: at the sides.
 #include "engine/physics/collider.h"
 
