@@ -11,10 +11,9 @@ namespace wl {
 
 void HingeJoint::describe(Describer<HingeJoint>& d) {
     describeJoint(d);
+    describeMotor(d);
     d.field("useLimits", &HingeJoint::useLimits_)
-        .field("limits", &HingeJoint::limits_)
-        .field("useMotor", &HingeJoint::useMotor_)
-        .field("motor", &HingeJoint::motor_);
+        .field("limits", &HingeJoint::limits_);
 }
 
 b2Joint* HingeJoint::createJoint(const Frame& f) {
@@ -58,21 +57,6 @@ void HingeJoint::setLimits(AngleLimits l) {
     }
     limits_ = l;
     if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetLimits(l.lower * kDeg2Rad, l.upper * kDeg2Rad);
-}
-
-void HingeJoint::setUseMotor(bool on) {
-    useMotor_ = on;
-    motorChanged();
-}
-
-void HingeJoint::setMotor(JointMotor m) {
-    if (!std::isfinite(m.motorSpeed) || !std::isfinite(m.maxMotorTorque) || m.maxMotorTorque < 0) {
-        fail("a motor with a speed or torque that is not a finite number (or a negative torque) is refused");
-        return;
-    }
-    motor_ = m;
-    useMotor_ = true;
-    motorChanged();
 }
 
 void HingeJoint::applyMotor() {

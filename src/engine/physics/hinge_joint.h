@@ -6,7 +6,7 @@
 
 namespace wl {
 
-class HingeJoint : public Joint {
+class HingeJoint : public MotoredJoint {
     WL_COMPONENT(HingeJoint)
   public:
     bool useLimits() const { return useLimits_; }
@@ -14,11 +14,6 @@ class HingeJoint : public Joint {
     AngleLimits limits() const { return limits_; }
     // A lower limit above the upper one is refused with a log error (the limits stay as they were).
     void setLimits(AngleLimits l);
-    bool useMotor() const { return useMotor_; }
-    void setUseMotor(bool on);
-    JointMotor motor() const { return motor_; }
-    // Writing the motor also switches it on.
-    void setMotor(JointMotor m);
 
     float jointAngle() const;  // degrees
     float jointSpeed() const;  // degrees per second
@@ -33,8 +28,6 @@ class HingeJoint : public Joint {
   private:
     bool useLimits_ = false;
     AngleLimits limits_;
-    bool useMotor_ = false;
-    JointMotor motor_;
     float referenceAngle_ = 0;
 };
 

@@ -132,6 +132,23 @@ void Joint::onRemove() {
     if (world_) world_->removeJoint(this);
 }
 
+void MotoredJoint::setUseMotor(bool on) {
+    useMotor_ = on;
+    motorChanged();
+}
+
+void MotoredJoint::setMotor(JointMotor m) {
+    if (!std::isfinite(m.motorSpeed) || !std::isfinite(m.maxMotorTorque) || m.maxMotorTorque < 0) {
+        const std::string what = motorStrength();
+        fail("a motor with a speed or " + what + " that is not a finite number (or a negative " + what +
+             ") is refused");
+        return;
+    }
+    motor_ = m;
+    useMotor_ = true;
+    motorChanged();
+}
+
 void Joint::motorChanged() {
     if (!joint_ || !world_ || motorQueued_) return;
     motorQueued_ = true;

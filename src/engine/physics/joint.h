@@ -150,4 +150,27 @@ class Joint : public Component {
     uint32_t serial_ = 0;
 };
 
+// A joint with a motor: hinge, wheel, slider. The stored motor stays as written while it is off.
+class MotoredJoint : public Joint {
+  public:
+    bool useMotor() const { return useMotor_; }
+    void setUseMotor(bool on);
+    JointMotor motor() const { return motor_; }
+    // Writing the motor also switches it on. A speed or strength that is not a finite number, or a
+    // negative strength, is refused with a log error (the motor stays as it was).
+    void setMotor(JointMotor m);
+
+  protected:
+    template <class T>
+    static void describeMotor(Describer<T>& d) {
+        d.field("useMotor", static_cast<bool T::*>(&MotoredJoint::useMotor_))
+            .field("motor", static_cast<JointMotor T::*>(&MotoredJoint::motor_));
+    }
+    // What the motor's maxMotorTorque is for this joint, in messages: "torque" or "force".
+    virtual const char* motorStrength() const { return "torque"; }
+
+    bool useMotor_ = false;
+    JointMotor motor_;
+};
+
 }  // namespace wl

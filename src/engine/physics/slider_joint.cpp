@@ -9,11 +9,10 @@ namespace wl {
 
 void SliderJoint::describe(Describer<SliderJoint>& d) {
     describeJoint(d);
+    describeMotor(d);
     d.field("angle", &SliderJoint::angle_)
         .field("useLimits", &SliderJoint::useLimits_)
-        .field("limits", &SliderJoint::limits_)
-        .field("useMotor", &SliderJoint::useMotor_)
-        .field("motor", &SliderJoint::motor_);
+        .field("limits", &SliderJoint::limits_);
 }
 
 b2Joint* SliderJoint::createJoint(const Frame& f) {
@@ -62,21 +61,6 @@ void SliderJoint::setLimits(TranslationLimits l) {
     }
     limits_ = l;
     if (joint_) static_cast<b2PrismaticJoint*>(joint_)->SetLimits(l.lower, l.upper);
-}
-
-void SliderJoint::setUseMotor(bool on) {
-    useMotor_ = on;
-    motorChanged();
-}
-
-void SliderJoint::setMotor(JointMotor m) {
-    if (!std::isfinite(m.motorSpeed) || !std::isfinite(m.maxMotorTorque) || m.maxMotorTorque < 0) {
-        fail("a motor with a speed or force that is not a finite number (or a negative force) is refused");
-        return;
-    }
-    motor_ = m;
-    useMotor_ = true;
-    motorChanged();
 }
 
 void SliderJoint::applyMotor() {

@@ -6,7 +6,7 @@
 
 namespace wl {
 
-class SliderJoint : public Joint {
+class SliderJoint : public MotoredJoint {
     WL_COMPONENT(SliderJoint)
   public:
     float angle() const { return angle_; }
@@ -16,11 +16,6 @@ class SliderJoint : public Joint {
     TranslationLimits limits() const { return limits_; }
     // A lower limit above the upper one is refused with a log error.
     void setLimits(TranslationLimits l);
-    bool useMotor() const { return useMotor_; }
-    void setUseMotor(bool on);
-    JointMotor motor() const { return motor_; }
-    // Writing the motor also switches it on.
-    void setMotor(JointMotor m);
     void setMotorSpeed(float unitsPerSecond) { setMotor({unitsPerSecond, motor_.maxMotorTorque}); }
     void setMaximumMotorForce(float f) { setMotor({motor_.motorSpeed, f}); }
 
@@ -32,13 +27,12 @@ class SliderJoint : public Joint {
   protected:
     b2Joint* createJoint(const Frame& f) override;
     void applyMotor() override;
+    const char* motorStrength() const override { return "force"; }
 
   private:
     float angle_ = 0;
     bool useLimits_ = false;
     TranslationLimits limits_;
-    bool useMotor_ = false;
-    JointMotor motor_;
 };
 
 }  // namespace wl

@@ -39,9 +39,8 @@ bool FieldCodec<JointSuspension>::read(JointSuspension& f, const JsonValue& v, B
 
 void WheelJoint::describe(Describer<WheelJoint>& d) {
     describeJoint(d);
-    d.field("useMotor", &WheelJoint::useMotor_)
-        .field("motor", &WheelJoint::motor_)
-        .field("suspension", &WheelJoint::suspension_)
+    describeMotor(d);
+    d.field("suspension", &WheelJoint::suspension_)
         .field("rollingResistance", &WheelJoint::rollingResistance_);
 }
 
@@ -84,21 +83,6 @@ void WheelJoint::setRollingResistance(float torque) {
         return;
     }
     rollingResistance_ = torque;
-    motorChanged();
-}
-
-void WheelJoint::setUseMotor(bool on) {
-    useMotor_ = on;
-    motorChanged();
-}
-
-void WheelJoint::setMotor(JointMotor m) {
-    if (!std::isfinite(m.motorSpeed) || !std::isfinite(m.maxMotorTorque) || m.maxMotorTorque < 0) {
-        fail("a motor with a speed or torque that is not a finite number (or a negative torque) is refused");
-        return;
-    }
-    motor_ = m;
-    useMotor_ = true;
     motorChanged();
 }
 

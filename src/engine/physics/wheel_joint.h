@@ -22,14 +22,9 @@ struct FieldCodec<JointSuspension> {
     static bool read(JointSuspension& f, const JsonValue& v, BindContext& ctx);
 };
 
-class WheelJoint : public Joint {
+class WheelJoint : public MotoredJoint {
     WL_COMPONENT(WheelJoint)
   public:
-    bool useMotor() const { return useMotor_; }
-    void setUseMotor(bool on);
-    JointMotor motor() const { return motor_; }
-    // Writing the motor also switches it on.
-    void setMotor(JointMotor m);
     JointSuspension suspension() const { return suspension_; }
     void setSuspension(JointSuspension s);
     // The torque that slows the wheel while its motor is off (tyres and bearings): without it a car
@@ -47,8 +42,6 @@ class WheelJoint : public Joint {
     void applyMotor() override;
 
   private:
-    bool useMotor_ = false;
-    JointMotor motor_;
     JointSuspension suspension_;
     float rollingResistance_ = 0;
     float resistance() const;  // the usable value: 0 for a bad one
