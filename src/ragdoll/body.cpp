@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
@@ -21,22 +21,6 @@
 namespace wl {
 
 namespace {
-
-// Float points to int32 toward zero; a value beyond the range stops at its ends.
-int32_t truncPoints(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return int32_t(v);
-}
-
-// Counters stop at the ends of the 32-bit range instead of wrapping round.
-void addPoints(int32_t& counter, int64_t add) {
-    int64_t v = int64_t(counter) + add;
-    if (v > std::numeric_limits<int32_t>::max()) v = std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) v = std::numeric_limits<int32_t>::min();
-    counter = int32_t(v);
-}
 
 }  // namespace
 
@@ -60,12 +44,12 @@ void Body::describe(Describer<Body>& d) {
 int32_t Body::hitPoints(float velocity, int L, int T) {
     // The level and vehicle weight the hit as a whole-number sum; the rest is float, as it always was.
     const int64_t sum = int64_t(L) * L + int64_t(T) * T;
-    return truncPoints((0.15f * float(sum) + 1.0f) * (velocity / 5000.0f));
+    return truncToInt32((0.15f * float(sum) + 1.0f) * (velocity / 5000.0f));
 }
 
 int32_t Body::fracturePoints(float velocity, int L, int T) {
     const int64_t K = L == kLevelOfBones ? int64_t(T) + 200 : int64_t(L) * L + T;
-    return truncPoints((velocity / 5000.0f) * float(K + 1));
+    return truncToInt32((velocity / 5000.0f) * float(K + 1));
 }
 
 void Body::onStart() {
@@ -134,7 +118,7 @@ void Body::onContactBegin(const Contact& c) {
     if (silaUdara > kTearOff && _joint) {
         _joint->setEnabled(false);
         if (blood && !spawnEffect(bloodFx, object().position().xy())) return;
-        if (_iManager) addPoints(_iManager->scoreBodyParts, 1);
+        if (_iManager) _iManager->scoreBodyParts = saturatingAdd(_iManager->scoreBodyParts, 1);
         scene().remove(_joint.get());
         _joint.reset();
         scene().remove(&object(), kTornSeconds);
@@ -162,9 +146,10 @@ Routine Body::RedAlert(float velocity) {
     if (attack) co_return;
     attack = true;
     const int L = curLevel, T = curTransport;
-    if (_iManager) addPoints(_iManager->scoreUdary, hitPoints(velocity, L, T));
+    if (_iManager) _iManager->scoreUdary = saturatingAdd(_iManager->scoreUdary, hitPoints(velocity, L, T));
     if (velocity > 20.0f * _forceBounce) {
-        if (_iManager) addPoints(_iManager->scorePerelomy, fracturePoints(velocity, L, T));
+        if (_iManager)
+            _iManager->scorePerelomy = saturatingAdd(_iManager->scorePerelomy, fracturePoints(velocity, L, T));
         HideBones(true);
         if (_enemy && _enemy->live) {
             if (_iManager) _iManager->PlaySlowMo();
