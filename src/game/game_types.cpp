@@ -9,6 +9,7 @@
 #include "presentation/presentation_types.h"
 #include "ragdoll/ragdoll_types.h"
 #include "run/run_types.h"
+#include "services/service_types.h"
 #include "vehicles/vehicle_types.h"
 
 namespace wl {
@@ -23,6 +24,7 @@ void registerGameTypes(TypeRegistry& r) {
     registerPresentationTypes(r);
     registerRagdollTypes(r);
     registerVehicleTypes(r);
+    registerServiceTypes(r);
 }
 
 }  // namespace wl
