@@ -2,8 +2,10 @@
 
 #include "engine/core/reflect.h"
 #include "ragdoll/body.h"
+#include "ragdoll/create_stickman.h"
 #include "ragdoll/enemy.h"
 #include "ragdoll/fatman.h"
+#include "ragdoll/hand_helper.h"
 #include "ragdoll/player_settings.h"
 
 namespace wl {
@@ -13,6 +15,8 @@ void registerRagdollTypes(TypeRegistry& r) {
     r.add<Body>();
     r.add<PlayerSettings>();
     r.add<Fatman>();
+    r.add<CreateStickman>();
+    r.add<HandHelper>();
 }
 
 }  // namespace wl
