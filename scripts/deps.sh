@@ -3,9 +3,11 @@
 # source package (see third_party/box2d/README.md) unless it is cached already.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pkgs=(cmake g++ make pkg-config dpkg-dev patch libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-      libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-wqy-microhei clang libclang-rt-dev)
+pkgs=(cmake g++ make pkg-config libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpugixml-dev
+      nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei
+      clang libclang-rt-dev)
+# apt-get source unpacks with dpkg-source; CMake applies our Box2D patch with patch.
+pkgs+=(dpkg-dev patch)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
