@@ -123,28 +123,32 @@ struct Props {
     std::string error;
 };
 
-// N loose boxes (1 x 1, mass 1, the default material) in the level scene, in columns of ten on a flat
-// slab of their own beside level 0, as props a level might hold. Spread: a box and a half apart, so
-// none touches another until it lands; `overlap`: half a box apart, each pressed into its neighbours
-// from the start (as a careless level would place them), for Box2D to push apart.
+// N loose boxes (0.5 x 0.5, mass 0.25, the default material) in columns of ten over level 0's
+// terrain, as props a level might hold. Spread: the columns evenly over the level from x = -25 to
+// 495, the boxes a box and a half apart, so none touches another until it lands; `overlap`: half a
+// box apart from x = -25 on, each pressed into its neighbours from the start (as a careless level
+// would place them), for Box2D to push apart.
 inline Props makeProps(int n, bool overlap, float fixedStep = 0.02f) {
     Props p;
     p.error = startLevelZero(p.app, fixedStep);
     if (!p.error.empty()) return p;
     wl::Scene& scene = *p.app->scene();
-    const int perColumn = 10;
-    const float spacing = overlap ? 0.5f : 1.5f;
-    const int columns = (n + perColumn - 1) / perColumn;
-    const float x0 = 5000, ground = -500, width = float(columns) * spacing;
-    addSlab(scene, x0 + width / 2, ground, width + 200);
+    constexpr int kPerColumn = 10;
+    constexpr float kSize = 0.5f, kFirst = -25, kLast = 495;
+    const int columns = (n + kPerColumn - 1) / kPerColumn;
+    const float dx = overlap ? kSize / 2 : (kLast - kFirst) / float(std::max(1, columns - 1));
+    const float dy = overlap ? kSize / 2 : kSize * 1.5f;
     p.boxes.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const int col = i / perColumn, row = i % perColumn;
-        wl::SceneObject* b = scene.createObject("Box");
-        b->setLocalPosition({x0 + float(col) * spacing, ground + 0.5f + float(row) * spacing, 0});
-        b->add<wl::RigidBody>()->setMass(1);
-        b->add<wl::BoxCollider>()->setSize({1, 1});
-        p.boxes.push_back(b);
+    for (int col = 0, i = 0; col < columns; ++col) {
+        const float x = kFirst + float(col) * dx;
+        const float base = groundAt(scene, x) + kSize;
+        for (int row = 0; row < kPerColumn && i < n; ++row, ++i) {
+            wl::SceneObject* b = scene.createObject("Box");
+            b->setLocalPosition({x, base + float(row) * dy, 0});
+            b->add<wl::RigidBody>()->setMass(kSize * kSize);
+            b->add<wl::BoxCollider>()->setSize({kSize, kSize});
+            p.boxes.push_back(b);
+        }
     }
     p.app->services().time.fixedDeltaTime = fixedStep;
     p.app->frame(fixedStep);
