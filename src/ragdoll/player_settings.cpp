@@ -55,14 +55,14 @@ bool PlayerSettings::look(int32_t skin, Look& out) const {
     }
 }
 
-bool PlayerSettings::inPans(int32_t skin, std::string_view n) {
-    using namespace names;
+bool PlayerSettings::inPans(int32_t skin, PartKind k) {
+    using enum PartKind;
     switch (skin) {
-        case 1: return n == kPartFootR || n == kPartFootL || n == kPartSpine2;
+        case 1: return k == FootR || k == FootL || k == Spine2;
         case 2:
-        case 3: return n == kPartFootR || n == kPartFootL || n == kPartHandR || n == kPartHandL;
-        case 4: return n == kPartFootLow || n == kPartFootLow2 || n == kPartHandL2 || n == kPartHandR2;
-        case 5: return n == kPartFootLow2 || n == kPartFootLow;
+        case 3: return k == FootR || k == FootL || k == HandR || k == HandL;
+        case 4: return k == FootLow || k == FootLow2 || k == HandL2 || k == HandR2;
+        case 5: return k == FootLow2 || k == FootLow;
         default: return false;
     }
 }
