@@ -125,13 +125,13 @@ void Body::applySkin() {
 }
 
 void Body::AddDeadFoot() {
-    if (hz2 || !_pSet || (_kind != PartKind::FootR && _kind != PartKind::FootL)) return;
+    if (hz2 || !_pSet || !(_kind == PartKind::FootR || _kind == PartKind::FootL)) return;
     addSpare(_pSet->_deadFoot);
     hz2 = true;
 }
 
 void Body::AddDeadHand() {
-    if (hz1 || !_pSet || (_kind != PartKind::HandR2 && _kind != PartKind::HandL2)) return;
+    if (hz1 || !_pSet || !(_kind == PartKind::HandR2 || _kind == PartKind::HandL2)) return;
     addSpare(_pSet->_deadHand);
     hz1 = true;
 }

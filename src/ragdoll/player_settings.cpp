@@ -56,13 +56,13 @@ bool PlayerSettings::look(int32_t skin, Look& out) const {
 }
 
 bool PlayerSettings::inPans(int32_t skin, PartKind k) {
-    using enum PartKind;
+    using K = PartKind;
     switch (skin) {
-        case 1: return k == FootR || k == FootL || k == Spine2;
+        case 1: return k == K::FootR || k == K::FootL || k == K::Spine2;
         case 2:
-        case 3: return k == FootR || k == FootL || k == HandR || k == HandL;
-        case 4: return k == FootLow || k == FootLow2 || k == HandL2 || k == HandR2;
-        case 5: return k == FootLow2 || k == FootLow;
+        case 3: return k == K::FootR || k == K::FootL || k == K::HandR || k == K::HandL;
+        case 4: return k == K::FootLow || k == K::FootLow2 || k == K::HandL2 || k == K::HandR2;
+        case 5: return k == K::FootLow2 || k == K::FootLow;
         default: return false;
     }
 }

@@ -3,6 +3,7 @@
 // skin take it when they start; choosing or buying a skin stores it and closes the screen, and the
 // stored choice is put on again when a scene starts, so a chosen skin survives a restart.
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
