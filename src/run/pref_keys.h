@@ -20,5 +20,7 @@ inline constexpr std::string_view kSkin = "Skin";                  // int: chose
 inline constexpr std::string_view kHelper = "helper";              // int: 1 tutorial hand dismissed
 inline constexpr std::string_view kConsentValue = "consentValue";  // int: consent answer
 inline constexpr std::string_view kSLanguageL = "SLanguageL";      // string: "RU" or "EN"
+inline constexpr std::string_view kReducedFlashing = "reducedFlashing";  // int: 1 softer hit flashes
+inline constexpr std::string_view kTextSize = "textSize";                // int: 0 normal, 1, 2 larger
 
 }  // namespace wl::keys
