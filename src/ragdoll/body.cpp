@@ -38,12 +38,6 @@ void addPoints(int32_t& counter, int64_t add) {
     counter = int32_t(v);
 }
 
-bool namedOneOf(const SceneObject& o, std::initializer_list<std::string_view> names) {
-    for (auto n : names)
-        if (o.name() == n) return true;
-    return false;
-}
-
 }  // namespace
 
 void Body::describe(Describer<Body>& d) {
@@ -86,18 +80,19 @@ void Body::onStart() {
         _iManager = _enemy->_iManager;
     } else {
         log().error("Body on \"" + object().path() + "\" is not below a figure (no Enemy above it)");
+        _kind = partKindOf(object().name());
     }
     if (_iManager) {
         curLevel = _iManager->curLevel;
         curTransport = _iManager->curTransport;
         _game_controller = _iManager->_gController;
     }
-    if (_enemy && _enemy->_fallen && object().name() == names::kPartSpine1) {
+    if (_enemy && _enemy->_fallen && _kind == PartKind::Spine1) {
         if (_body) _body->addForce(Vec2{0, kFallenPush});
         log().write("Here add 500f");
     }
     takeSkin();
-    if (namedOneOf(object(), {names::kPartHandR, names::kPartHandR2}) && _sprite) _sprite->sortingOrder = 2;
+    if (drawnInFront(_kind) && _sprite) _sprite->sortingOrder = 2;
     if (_enemy && _enemy->is_super_hero) applySkin();
 }
 
@@ -172,7 +167,7 @@ Routine Body::RedAlert(float velocity) {
         if (_iManager) addPoints(_iManager->scorePerelomy, fracturePoints(velocity, L, T));
         HideBones(true);
         if (_enemy && _enemy->live) {
-            if (auto* gm = scene().find<IGameManager>()) gm->PlaySlowMo();
+            if (_iManager) _iManager->PlaySlowMo();
             _enemy->live = false;
         }
     }
@@ -220,11 +215,9 @@ void Body::HideBones(bool off) {
 
 void Body::onTriggerBegin(Collider& other) {
     if (other.object().tag() != names::kTagOil) return;
-    if (namedOneOf(object(), {names::kPartNice, names::kPartFootLow2, names::kPartSpine2})) return;
-    if (_fire) return;
-    auto* em = scene().find<EffectManager>();
-    if (!em || !em->_stickFire) return;
-    SceneObject* fire = scene().spawn(em->_stickFire, std::nullopt, std::nullopt, &object());
+    if (neverBurns(_kind) || _fire) return;
+    if (!_eManager || !_eManager->_stickFire) return;
+    SceneObject* fire = scene().spawn(_eManager->_stickFire, std::nullopt, std::nullopt, &object());
     if (!fire) return;
     fire->setLocalPosition(Vec3{0, 0, 0});
     _fire = fire;
