@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
@@ -163,7 +164,7 @@ void Enemy::onTriggerBegin(Collider& other) {
     if (o.layer() == names::kLayerNoHit || o.tag() == names::kTagConcrete || o.tag() == names::kTagEnemy)
         return;
     if (live) {
-        if (_iManager && _iManager->scoreUdary < INT32_MAX) _iManager->scoreUdary += 1;
+        if (_iManager) _iManager->scoreUdary = saturatingAdd(_iManager->scoreUdary, 1);
         if (_sManager) _sManager->PlayCry(_audio.get());
         if (_iManager) _iManager->PlaySlowMo();
         live = false;

@@ -3,6 +3,8 @@
 #include "engine/core/reflect.h"
 #include "ragdoll/body.h"
 #include "ragdoll/enemy.h"
+#include "ragdoll/fatman.h"
+#include "ragdoll/player_settings.h"
 #include "ragdoll/enemy_run.h"
 #include "ragdoll/hero.h"
 #include "ragdoll/ignore_2d.h"
@@ -16,6 +18,8 @@ namespace wl {
 void registerRagdollTypes(TypeRegistry& r) {
     r.add<Enemy>();
     r.add<Body>();
+    r.add<PlayerSettings>();
+    r.add<Fatman>();
     r.add<Enemy_run>();
     r.add<TriggerAddEnemy>();
     r.add<PyramideStick>();
