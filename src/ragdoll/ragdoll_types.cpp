@@ -2,8 +2,10 @@
 
 #include "engine/core/reflect.h"
 #include "ragdoll/body.h"
+#include "ragdoll/create_stickman.h"
 #include "ragdoll/enemy.h"
 #include "ragdoll/fatman.h"
+#include "ragdoll/hand_helper.h"
 #include "ragdoll/player_settings.h"
 #include "ragdoll/enemy_run.h"
 #include "ragdoll/hero.h"
@@ -20,6 +22,8 @@ void registerRagdollTypes(TypeRegistry& r) {
     r.add<Body>();
     r.add<PlayerSettings>();
     r.add<Fatman>();
+    r.add<CreateStickman>();
+    r.add<HandHelper>();
     r.add<Enemy_run>();
     r.add<TriggerAddEnemy>();
     r.add<PyramideStick>();
