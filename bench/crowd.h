@@ -18,6 +18,7 @@
 #include "engine/render/mesh_filter.h"
 #include "game/game_app.h"
 #include "ragdoll/enemy.h"
+#include "run/pref_keys.h"
 
 namespace bench {
 
@@ -53,8 +54,8 @@ inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f, bool apart = f
     c.app = std::make_unique<wl::GameApp>(o);
     // The game's own log lines would land in the middle of the benchmark table (and its JSON).
     c.app->services().log.setEnabled(false);
-    c.app->services().prefs->setInt("curLevel", 0);
-    c.app->services().prefs->setInt("curPlayer", 0);
+    c.app->services().prefs->set(wl::keys::curLevel, 0);
+    c.app->services().prefs->set(wl::keys::curPlayer, 0);
     c.error = c.app->start(2);
     if (!c.error.empty()) return c;
     wl::Scene& scene = *c.app->scene();

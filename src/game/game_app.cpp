@@ -10,6 +10,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/virtual_button.h"
 #include "game/game_types.h"
+#include "run/pref_keys.h"
 
 namespace wl {
 
@@ -34,7 +35,7 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
     services_.random.reseed(options_.seed);
     if (!options_.memoryPrefs) {
         std::string dir = options_.prefsDir.empty() ? Prefs::defaultDir() : options_.prefsDir;
-        services_.prefs = std::make_unique<Prefs>(dir, &services_.log);
+        services_.prefs = std::make_unique<Prefs>(dir, &services_.log, keys::table);
     }
     registerGameTypes(services_.types);
     // Sprites and clips first: scene files are checked against their names.
@@ -58,6 +59,8 @@ GameApp::~GameApp() {
     // Scenes hold components that the content loader's templates describe: scenes go first.
     scenes_.reset();
     content_.reset();
+    // What the last frame (or the scenes' removal) changed.
+    services_.prefs->flush();
 }
 
 std::string GameApp::start(int sceneIndex) { return scenes_->loadNow(sceneIndex); }
