@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
@@ -21,28 +21,6 @@
 namespace wl {
 
 namespace {
-
-// Float points to int32 toward zero; a value beyond the range stops at its ends.
-int32_t truncPoints(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return int32_t(v);
-}
-
-// Counters stop at the ends of the 32-bit range instead of wrapping round.
-void addPoints(int32_t& counter, int64_t add) {
-    int64_t v = int64_t(counter) + add;
-    if (v > std::numeric_limits<int32_t>::max()) v = std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) v = std::numeric_limits<int32_t>::min();
-    counter = int32_t(v);
-}
-
-bool namedOneOf(const SceneObject& o, std::initializer_list<std::string_view> names) {
-    for (auto n : names)
-        if (o.name() == n) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -66,12 +44,12 @@ void Body::describe(Describer<Body>& d) {
 int32_t Body::hitPoints(float velocity, int L, int T) {
     // The level and vehicle weight the hit as a whole-number sum; the rest is float, as it always was.
     const int64_t sum = int64_t(L) * L + int64_t(T) * T;
-    return truncPoints((0.15f * float(sum) + 1.0f) * (velocity / 5000.0f));
+    return truncToInt32((0.15f * float(sum) + 1.0f) * (velocity / 5000.0f));
 }
 
 int32_t Body::fracturePoints(float velocity, int L, int T) {
     const int64_t K = L == kLevelOfBones ? int64_t(T) + 200 : int64_t(L) * L + T;
-    return truncPoints((velocity / 5000.0f) * float(K + 1));
+    return truncToInt32((velocity / 5000.0f) * float(K + 1));
 }
 
 void Body::onStart() {
@@ -86,18 +64,19 @@ void Body::onStart() {
         _iManager = _enemy->_iManager;
     } else {
         log().error("Body on \"" + object().path() + "\" is not below a figure (no Enemy above it)");
+        _kind = partKindOf(object().name());
     }
     if (_iManager) {
         curLevel = _iManager->curLevel;
         curTransport = _iManager->curTransport;
         _game_controller = _iManager->_gController;
     }
-    if (_enemy && _enemy->_fallen && object().name() == names::kPartSpine1) {
+    if (_enemy && _enemy->_fallen && _kind == PartKind::Spine1) {
         if (_body) _body->addForce(Vec2{0, kFallenPush});
         log().write("Here add 500f");
     }
     takeSkin();
-    if (namedOneOf(object(), {names::kPartHandR, names::kPartHandR2}) && _sprite) _sprite->sortingOrder = 2;
+    if (drawnInFront(_kind) && _sprite) _sprite->sortingOrder = 2;
     if (_enemy && _enemy->is_super_hero) applySkin();
 }
 
@@ -139,7 +118,7 @@ void Body::onContactBegin(const Contact& c) {
     if (silaUdara > kTearOff && _joint) {
         _joint->setEnabled(false);
         if (blood && !spawnEffect(bloodFx, object().position().xy())) return;
-        if (_iManager) addPoints(_iManager->scoreBodyParts, 1);
+        if (_iManager) _iManager->scoreBodyParts = saturatingAdd(_iManager->scoreBodyParts, 1);
         scene().remove(_joint.get());
         _joint.reset();
         scene().remove(&object(), kTornSeconds);
@@ -167,12 +146,13 @@ Routine Body::RedAlert(float velocity) {
     if (attack) co_return;
     attack = true;
     const int L = curLevel, T = curTransport;
-    if (_iManager) addPoints(_iManager->scoreUdary, hitPoints(velocity, L, T));
+    if (_iManager) _iManager->scoreUdary = saturatingAdd(_iManager->scoreUdary, hitPoints(velocity, L, T));
     if (velocity > 20.0f * _forceBounce) {
-        if (_iManager) addPoints(_iManager->scorePerelomy, fracturePoints(velocity, L, T));
+        if (_iManager)
+            _iManager->scorePerelomy = saturatingAdd(_iManager->scorePerelomy, fracturePoints(velocity, L, T));
         HideBones(true);
         if (_enemy && _enemy->live) {
-            if (auto* gm = scene().find<IGameManager>()) gm->PlaySlowMo();
+            if (_iManager) _iManager->PlaySlowMo();
             _enemy->live = false;
         }
     }
@@ -220,11 +200,9 @@ void Body::HideBones(bool off) {
 
 void Body::onTriggerBegin(Collider& other) {
     if (other.object().tag() != names::kTagOil) return;
-    if (namedOneOf(object(), {names::kPartNice, names::kPartFootLow2, names::kPartSpine2})) return;
-    if (_fire) return;
-    auto* em = scene().find<EffectManager>();
-    if (!em || !em->_stickFire) return;
-    SceneObject* fire = scene().spawn(em->_stickFire, std::nullopt, std::nullopt, &object());
+    if (neverBurns(_kind) || _fire) return;
+    if (!_eManager || !_eManager->_stickFire) return;
+    SceneObject* fire = scene().spawn(_eManager->_stickFire, std::nullopt, std::nullopt, &object());
     if (!fire) return;
     fire->setLocalPosition(Vec3{0, 0, 0});
     _fire = fire;

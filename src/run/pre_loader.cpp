@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/saturating.h"
 #include "engine/core/services.h"
 #include "run/pref_keys.h"
 
@@ -14,7 +15,7 @@ void PreLoader::describe(Describer<PreLoader>& d) {
 void PreLoader::onStart() {
     Prefs& p = prefs();
     if (auto n = p.find(keys::zapusk)) {
-        zapusk = *n < INT32_MAX ? *n + 1 : *n;
+        zapusk = saturatingAdd(*n, 1);
         p.set(keys::zapusk, zapusk);
         if (*n == 0) p.set(keys::blood, 1);
     } else {

@@ -43,6 +43,7 @@ void Scene::attach(SceneObject* root, SceneObject* parent) {
     if (parent) {
         parent->children_.push_back(root);
         parent->childClean_ = true;  // the newcomer may be clean
+        parent->noteTreeChange();
     }
     attach(std::vector<SceneObject*>{root});
 }
@@ -443,6 +444,7 @@ void Scene::destroyComponent(Component* c) {
         std::unique_ptr<Component> keep = std::move(*it);
         list.erase(it);
         keep.reset();
+        o->noteTreeChange();
     }
 }
 
@@ -455,8 +457,12 @@ void Scene::destroyObject(SceneObject* o) {
     }
     for (auto& c : o->components_) unregister(c.get());
     while (!o->components_.empty()) o->components_.pop_back();
-    if (o->parent_) std::erase(o->parent_->children_, o);
-    else std::erase(roots_, o);
+    if (o->parent_) {
+        std::erase(o->parent_->children_, o);
+        o->parent_->noteTreeChange();
+    } else {
+        std::erase(roots_, o);
+    }
     if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) objects_[o->slot_].reset();
     compactNeeded_ = true;
 }

@@ -158,6 +158,7 @@ void SceneObject::setParent(SceneObject* p, bool keepWorld) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        parent_->noteTreeChange();
     } else if (live_) {
         auto& roots = scene_->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
@@ -166,6 +167,7 @@ void SceneObject::setParent(SceneObject* p, bool keepWorld) {
     if (p) {
         p->children_.push_back(this);
         p->childClean_ = true;  // the newcomer may be clean
+        p->noteTreeChange();
     } else if (live_) {
         scene_->roots_.push_back(this);
     }
@@ -216,8 +218,13 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    noteTreeChange();
     if (live_) scene_->componentAdded(raw);
     return raw;
+}
+
+void SceneObject::noteTreeChange() {
+    for (SceneObject* o = this; o; o = o->parent_) ++o->treeChanges_;
 }
 
 }  // namespace wl
