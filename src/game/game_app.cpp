@@ -11,6 +11,7 @@
 #include "engine/ui/virtual_button.h"
 #include "game/game_types.h"
 #include "run/pref_keys.h"
+#include "services/service_settings.h"
 
 namespace wl {
 
@@ -46,6 +47,8 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
     err = loadPhysicsMaterialNames(services_);
     if (!err.empty()) services_.log.error(err);
     scenes_ = std::make_unique<SceneManager>(services_);
+    platform_ = std::make_unique<Platform>(
+        services_, platformOptions(*services_.prefs, services_.log, options_.headless, options_.ads));
     content_ = std::make_unique<ContentLoader>(services_, options_.dataDir);
     scenes_->setLoader([this](Scene& scene, int index) -> std::string {
         const char* path = ContentLoader::scenePath(index);
@@ -59,6 +62,7 @@ GameApp::~GameApp() {
     // Scenes hold components that the content loader's templates describe: scenes go first.
     scenes_.reset();
     content_.reset();
+    platform_.reset();
     // What the last frame (or the scenes' removal) changed.
     services_.prefs->flush();
 }
@@ -75,6 +79,8 @@ void GameApp::setScreenSize(int width, int height) {
 }
 
 void GameApp::frame(float dt) {
+    // Replies that came in since the last frame are handed over before anything runs.
+    platform_->pump();
     scenes_->tick(dt);
     audio_->update(*scenes_);
 }

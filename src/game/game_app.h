@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
+#include "platform/platform.h"
 
 namespace wl {
 
@@ -18,6 +19,7 @@ struct GameOptions {
     uint64_t seed = 1;
     bool headless = true;
     bool memoryPrefs = false;  // tests: keep preferences in memory only
+    std::string ads;           // the stand-in ad host: on, off, desktop, record; empty: the setting
 };
 
 class GameApp {
@@ -36,6 +38,8 @@ public:
     ContentLoader& content() { return *content_; }
     // The mixer: a sound device in a window, the same mixer on frame time headless.
     AudioSystem& audio() { return *audio_; }
+    // Web requests, the address handler, the ad host and network, analytics.
+    Platform& platform() { return *platform_; }
     Scene* scene() { return scenes_->active(); }
     const GameOptions& options() const { return options_; }
 
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<ContentLoader> content_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Platform> platform_;
     int screenWidth_ = kDefaultScreenWidth, screenHeight_ = kDefaultScreenHeight;
 };
 

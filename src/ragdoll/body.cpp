@@ -13,6 +13,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/sprite.h"
 #include "ragdoll/enemy.h"
+#include "ragdoll/fatman.h"
+#include "ragdoll/player_settings.h"
 #include "run/effect_manager.h"
 #include "run/game_controller.h"
 #include "run/i_game_manager.h"
@@ -38,7 +40,10 @@ void Body::describe(Describer<Body>& d) {
         .field("_leftBody", &Body::_leftBody)
         .field("hz1", &Body::hz1)
         .field("hz2", &Body::hz2);
-    d.method("HideBones", &Body::HideBones).method("UpdateJoint", &Body::UpdateJoint);
+    d.method("HideBones", &Body::HideBones)
+        .method("UpdateJoint", &Body::UpdateJoint)
+        .method("AddDeadFoot", &Body::AddDeadFoot)
+        .method("AddDeadHand", &Body::AddDeadHand);
 }
 
 int32_t Body::hitPoints(float velocity, int L, int T) {
@@ -80,11 +85,65 @@ void Body::onStart() {
     if (_enemy && _enemy->is_super_hero) applySkin();
 }
 
-// Where the skin in force is taken (`_pSet`, `_skin`) before the part is sorted.
-void Body::takeSkin() {}
+// The skin in force, from the skin holder beside the game controller.
+void Body::takeSkin() {
+    _pSet = _game_controller ? _game_controller->object().get<PlayerSettings>() : nullptr;
+    if (_pSet) _skin = _pSet->_skin;
+}
 
-// Where the skin is put on this part: colours, sprite swaps, head accessories, extra hands and feet.
-void Body::applySkin() {}
+// The skin on this part, in this order: the fat sprite, the base colour, the far-side colour, the
+// skin's own group, the white chest piece, the spare hand and foot, the head's accessory, and last
+// the mirroring of the head (which mirrors the accessory with it).
+void Body::applySkin() {
+    if (!_pSet) return;
+    PlayerSettings::Look look;
+    if (!_pSet->look(_skin, look)) return;
+    const std::string& n = object().name();
+    if (_skin == 1) {
+        _fatman = _pSet->_fatman;
+        if (_fatman && _sprite) _fatman->ChangeSprite(*_sprite);
+    }
+    if (_sprite) {
+        _sprite->color = look.base;
+        if (_leftBody) _sprite->color = look.farSide;
+        if (look.hasPans && PlayerSettings::inPans(_skin, n)) _sprite->color = look.pans;
+        if (_skin == 4 && n == names::kPartSpine2a) _sprite->color = Color{1, 1, 1, 1};
+    }
+    if (_skin == 5) {
+        AddDeadFoot();
+        AddDeadHand();
+    }
+    if (n != names::kPartHead) return;
+    switch (_skin) {
+        case 1: _pSet->HulkSkin(object()); break;
+        case 2: _pSet->SpiderSkin(object()); break;
+        case 3: _pSet->IronSkin(object()); break;
+        case 4: _pSet->CapSkin(object()); break;
+        case 5: _pSet->DeadSkin(object()); break;
+        default: break;
+    }
+    if (_skin >= 2 && _skin <= 4) object().setLocalScale(Vec3{-1, 1, 0});
+}
+
+void Body::AddDeadFoot() {
+    if (hz2 || !_pSet || !namedOneOf(object(), {names::kPartFootR, names::kPartFootL})) return;
+    addSpare(_pSet->_deadFoot);
+    hz2 = true;
+}
+
+void Body::AddDeadHand() {
+    if (hz1 || !_pSet || !namedOneOf(object(), {names::kPartHandR2, names::kPartHandL2})) return;
+    addSpare(_pSet->_deadHand);
+    hz1 = true;
+}
+
+void Body::addSpare(const TemplateRef& t) {
+    if (!t) return;
+    SceneObject* copy = scene().spawn(t, std::nullopt, object().rotation(), &object());
+    if (!copy) return;
+    copy->setLocalPosition(Vec3{0, 0, 0});
+    copy->setLocalScale(Vec3{1, 1, 1});
+}
 
 bool Body::bloodOn() const {
     return _game_controller && _game_controller->onBlood;

@@ -78,6 +78,9 @@ class Body : public Component {
 
     // Colours the overlay fully transparent, then shows it (`off` true) or hides it.
     void HideBones(bool off);
+    // Skin 5's spare foot on "foot_r" / "foot_l" and spare hand on "Hand_r2" / "Hand_l2", once each.
+    void AddDeadFoot();
+    void AddDeadHand();
     // Re-bases the hinge limits on the part's current rotation.
     void UpdateJoint();
     // The hit flash and its scoring, stepping every 0.05 s of game time.
@@ -100,6 +103,7 @@ class Body : public Component {
     void setBoneColor(Color c);
     void takeSkin();
     void applySkin();
+    void addSpare(const TemplateRef& t);
 };
 
 }  // namespace wl

@@ -54,6 +54,23 @@ inline constexpr IntKey consentValue{.name = "consentValue"};
 // The interface language tag, "RU" or "EN".
 inline constexpr StringKey language{.name = "SLanguageL"};
 
+// The desktop's settings for the outside world (the phone's host app, ad network, location and
+// analytics services stand in for by these; none is written by the game).
+// Which stand-in host answers for the phone's: "on", "off", "desktop" or "record".
+inline constexpr StringKey ads{.name = "ads", .def = "on"};
+// The distribution platform the host names: "MI", "VIVO" or "OPPO".
+inline constexpr StringKey platformName{.name = "platformName", .def = "VIVO"};
+// The ad network's application key, 48 hex characters.
+inline constexpr StringKey adNetworkKey{.name = "adNetworkKey", .def = "3f9c2a71d04e85b6c7a9e1f20d3b4c5a6e7f8091a2b3c4d5"};
+// The location service's address; empty: no lookup.
+inline constexpr StringKey locationAddress{.name = "locationAddress"};
+// The folder holding the cross-promotion's "ico.png" and "url.txt".
+inline constexpr StringKey crossPromoAddress{.name = "crossPromoAddress"};
+// Where analytics events are sent; empty: nowhere.
+inline constexpr StringKey analyticsAddress{.name = "analyticsAddress"};
+// Seconds one web request may take.
+inline constexpr FloatKey webTimeout{.name = "webTimeout", .def = 5, .min = 0.05f, .max = 60};
+
 // Purchase states: 1 once bought. A buy button's key is its own name; the level and vehicle badges
 // look for "level" N and "vehicle" N (N from 1), so buy buttons for them are named that way.
 inline constexpr IntKey kBoughtDecl{};
@@ -66,9 +83,13 @@ inline IntKey bought(std::string_view name) {
     return k;
 }
 
-inline constexpr PrefDecl all[] = {&totalScore, &curLevel,     &curPlayer, &curPose,      &openIcon,
-                                   &sliderCam,  &sliderSlowMo, &sound,     &blood,        &zapusk,
-                                   &style,      &skin,         &helper,    &consentValue, &language};
+// clang-format off
+inline constexpr PrefDecl all[] = {
+    &totalScore, &curLevel, &curPlayer, &curPose, &openIcon, &sliderCam, &sliderSlowMo, &sound, &blood,
+    &zapusk, &style, &skin, &helper, &consentValue, &language,
+    &ads, &platformName, &adNetworkKey, &locationAddress, &crossPromoAddress, &analyticsAddress, &webTimeout,
+};
+// clang-format on
 inline constexpr IntKeyFamily families[] = {levelBought, vehicleBought};
 // What the store is opened with, so it knows the type of every key it loads.
 inline constexpr PrefTable table{all, families};
