@@ -98,7 +98,6 @@ void Body::applySkin() {
     if (!_pSet) return;
     PlayerSettings::Look look;
     if (!_pSet->look(_skin, look)) return;
-    const std::string& n = object().name();
     if (_skin == 1) {
         _fatman = _pSet->_fatman;
         if (_fatman && _sprite) _fatman->ChangeSprite(*_sprite);
@@ -106,14 +105,14 @@ void Body::applySkin() {
     if (_sprite) {
         _sprite->color = look.base;
         if (_leftBody) _sprite->color = look.farSide;
-        if (look.hasPans && PlayerSettings::inPans(_skin, n)) _sprite->color = look.pans;
-        if (_skin == 4 && n == names::kPartSpine2a) _sprite->color = Color{1, 1, 1, 1};
+        if (look.hasPans && PlayerSettings::inPans(_skin, _kind)) _sprite->color = look.pans;
+        if (_skin == 4 && _kind == PartKind::Spine2a) _sprite->color = Color{1, 1, 1, 1};
     }
     if (_skin == 5) {
         AddDeadFoot();
         AddDeadHand();
     }
-    if (n != names::kPartHead) return;
+    if (_kind != PartKind::Head) return;
     switch (_skin) {
         case 1: _pSet->HulkSkin(object()); break;
         case 2: _pSet->SpiderSkin(object()); break;
@@ -126,13 +125,13 @@ void Body::applySkin() {
 }
 
 void Body::AddDeadFoot() {
-    if (hz2 || !_pSet || !namedOneOf(object(), {names::kPartFootR, names::kPartFootL})) return;
+    if (hz2 || !_pSet || !(_kind == PartKind::FootR || _kind == PartKind::FootL)) return;
     addSpare(_pSet->_deadFoot);
     hz2 = true;
 }
 
 void Body::AddDeadHand() {
-    if (hz1 || !_pSet || !namedOneOf(object(), {names::kPartHandR2, names::kPartHandL2})) return;
+    if (hz1 || !_pSet || !(_kind == PartKind::HandR2 || _kind == PartKind::HandL2)) return;
     addSpare(_pSet->_deadHand);
     hz1 = true;
 }

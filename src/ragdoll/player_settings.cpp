@@ -55,14 +55,14 @@ bool PlayerSettings::look(int32_t skin, Look& out) const {
     }
 }
 
-bool PlayerSettings::inPans(int32_t skin, std::string_view n) {
-    using namespace names;
+bool PlayerSettings::inPans(int32_t skin, PartKind k) {
+    using K = PartKind;
     switch (skin) {
-        case 1: return n == kPartFootR || n == kPartFootL || n == kPartSpine2;
+        case 1: return k == K::FootR || k == K::FootL || k == K::Spine2;
         case 2:
-        case 3: return n == kPartFootR || n == kPartFootL || n == kPartHandR || n == kPartHandL;
-        case 4: return n == kPartFootLow || n == kPartFootLow2 || n == kPartHandL2 || n == kPartHandR2;
-        case 5: return n == kPartFootLow2 || n == kPartFootLow;
+        case 3: return k == K::FootR || k == K::FootL || k == K::HandR || k == K::HandL;
+        case 4: return k == K::FootLow || k == K::FootLow2 || k == K::HandL2 || k == K::HandR2;
+        case 5: return k == K::FootLow2 || k == K::FootLow;
         default: return false;
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "ragdoll/part_kind.h"
 
 namespace wl {
 
@@ -43,8 +44,8 @@ class PlayerSettings : public Component {
         bool hasPans = false;
     };
     bool look(int32_t skin, Look& out) const;
-    // Whether a part of this name takes the skin's third colour.
-    static bool inPans(int32_t skin, std::string_view partName);
+    // Whether a part of this kind takes the skin's third colour.
+    static bool inPans(int32_t skin, PartKind part);
 
     // 0 and 1 alternate; any higher skin falls back to 0.
     void ChangeSkin();
