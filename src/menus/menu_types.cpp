@@ -13,6 +13,7 @@
 #include "menus/push_level.h"
 #include "menus/push_vehicle.h"
 #include "menus/respawn_menu.h"
+#include "menus/show_on_levels.h"
 #include "menus/tracktor_menu.h"
 
 namespace wl {
@@ -31,6 +32,7 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<TracktorMenu>();
     r.add<RespawnMenu>();
     r.add<MMenuRespawn>();
+    r.add<ShowOnLevels>();
 }
 
 }  // namespace wl

@@ -167,11 +167,7 @@ void Body::onContactBegin(const Contact& c) {
     if (tag == names::kTagSaw && blood) spawnEffect(bloodFx, at);
 
     // Anything but the ground knocks a frozen figure loose.
-    if (tag != names::kTagConcrete && _enemy && !_enemy->sleep) {
-        _enemy->WakeUpEnemy(false);
-        _enemy->OffRun();
-        _enemy->sleep = true;
-    }
+    if (tag != names::kTagConcrete && _enemy) _enemy->UpStandStick();
 
     if (silaUdara > kTearOff && _joint) {
         _joint->setEnabled(false);
