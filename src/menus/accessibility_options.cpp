@@ -15,9 +15,8 @@ void AccessibilityOptions::describe(Describer<AccessibilityOptions>& d) {
 
 // Read at creation: figures look at it when they start.
 void AccessibilityOptions::onCreate() {
-    reducedFlashing = prefs().getInt(keys::kReducedFlashing, 0) == 1;
-    textSize = prefs().getInt(keys::kTextSize, 0);
-    if (textSize < 0 || textSize >= kSizes) textSize = 0;
+    reducedFlashing = prefs().get(keys::reducedFlashing) == 1;
+    textSize = prefs().get(keys::textSize);
 }
 
 void AccessibilityOptions::onStart() {
@@ -47,13 +46,13 @@ void AccessibilityOptions::showChoices() {
 
 void AccessibilityOptions::ToggleReducedFlashing() {
     reducedFlashing = !reducedFlashing;
-    prefs().setInt(keys::kReducedFlashing, reducedFlashing ? 1 : 0);
+    prefs().set(keys::reducedFlashing, reducedFlashing ? 1 : 0);
     showChoices();
 }
 
 void AccessibilityOptions::NextTextSize() {
     textSize = (textSize + 1) % kSizes;
-    prefs().setInt(keys::kTextSize, textSize);
+    prefs().set(keys::textSize, textSize);
     applyTextSize();
     showChoices();
 }

@@ -27,18 +27,15 @@ void BloodBtn::show() {
 void BloodBtn::onStart() {
     _txt = object().getInChildren<TextLabel>();
     _gController = scene().find<GameController>();
-    if (prefs().hasKey(keys::kBlood)) {
-        const int32_t b = prefs().getInt(keys::kBlood);
-        if (b == 0) slowMo = false;
-        else if (b == 1) slowMo = true;
-    }
+    // Only 0 and 1 are read; any other saved value reads as missing and the scene's choice stays.
+    if (auto b = prefs().find(keys::blood)) slowMo = *b == 1;
     show();
 }
 
 void BloodBtn::ChangeSlowMo() {
     slowMo = !slowMo;
     show();
-    prefs().setInt(keys::kBlood, slowMo ? 1 : 0);
+    prefs().set(keys::blood, slowMo ? 1 : 0);
 }
 
 }  // namespace wl

@@ -11,17 +11,18 @@ void GameSettings::describe(Describer<GameSettings>& d) {
 }
 
 void GameSettings::onStart() {
-    if (prefs().hasKey(keys::kSliderCam)) {
-        _camZoom = prefs().getFloat(keys::kSliderCam);
+    // A saved value outside the slider's range comes back brought into it by the key's range.
+    if (auto z = prefs().find(keys::sliderCam)) {
+        _camZoom = *z;
     } else {
         _camZoom = kDefaultZoom;
-        prefs().setFloat(keys::kSliderCam, _camZoom);
+        prefs().set(keys::sliderCam, _camZoom);
     }
-    if (prefs().hasKey(keys::kSliderSlowMo)) {
-        _slowMo = prefs().getFloat(keys::kSliderSlowMo);
+    if (auto m = prefs().find(keys::sliderSlowMo)) {
+        _slowMo = *m;
     } else {
         _slowMo = kDefaultSlowMo;
-        prefs().setFloat(keys::kSliderSlowMo, _slowMo);
+        prefs().set(keys::sliderSlowMo, _slowMo);
     }
     // Putting the saved values on the sliders is not a change: nothing is written back.
     if (_sliderCam) _sliderCam->setValueWithoutNotify(_camZoom);
@@ -31,13 +32,13 @@ void GameSettings::onStart() {
 void GameSettings::ChangeCamZoom() {
     if (!_sliderCam) return;
     _camZoom = _sliderCam->value();
-    prefs().setFloat(keys::kSliderCam, _camZoom);
+    prefs().set(keys::sliderCam, _camZoom);
 }
 
 void GameSettings::ChangeSlowMo() {
     if (!_sliderSlowMo) return;
     _slowMo = _sliderSlowMo->value();
-    prefs().setFloat(keys::kSliderSlowMo, _slowMo);
+    prefs().set(keys::sliderSlowMo, _slowMo);
 }
 
 }  // namespace wl

@@ -16,7 +16,7 @@ void MenuStyle::describe(Describer<MenuStyle>& d) {
 void MenuStyle::onStart() {
     for (auto& l : layers)
         if (l) base_.emplace_back(l, l->color);
-    Apply(prefs().getInt(keys::kStyle, 0));
+    Apply(prefs().get(keys::style));
 }
 
 void MenuStyle::Apply(int _num) {

@@ -22,7 +22,7 @@ void SoundOptions::show(int32_t value) {
 }
 
 void SoundOptions::onStart() {
-    if (prefs().hasKey(keys::kSound)) mute = prefs().getInt(keys::kSound);
+    if (auto s = prefs().find(keys::sound)) mute = *s;
     show(mute);
 }
 
@@ -30,7 +30,7 @@ void SoundOptions::ChangeSound() {
     const int32_t next = int32_t(1 - int64_t(mute));
     mute = next;
     show(next);
-    prefs().setInt(keys::kSound, next);
+    prefs().set(keys::sound, next);
 }
 
 }  // namespace wl

@@ -10,6 +10,7 @@
 #include "menus/game_settings.h"
 #include "menus/sound_options.h"
 #include "run/game_controller.h"
+#include "run/pref_keys.h"
 #include "support/test_scene.h"
 
 namespace wl::test {
@@ -43,29 +44,48 @@ TEST(GameSettings, AFreshStoreGetsTheDefaultsAndEachSliderSavesAsItMoves) {
     SettingsRig r;
     r.ts.services.types.add<GameSettings>();
     GameSettings* gs = r.panel();
-    EXPECT_EQ(r.ts.services.prefs->getFloat("sliderCam"), 17.0f);
-    EXPECT_EQ(r.ts.services.prefs->getFloat("sliderSlowMo"), 1.7f);
+    EXPECT_EQ(r.ts.services.prefs->find(keys::sliderCam).value_or(-1.0f), 17.0f);
+    EXPECT_EQ(r.ts.services.prefs->find(keys::sliderSlowMo).value_or(-1.0f), 1.7f);
     EXPECT_EQ(r.cam->value(), 17.0f);
     EXPECT_EQ(r.slow->value(), 1.7f);
     r.cam->setValue(20);
     EXPECT_EQ(gs->_camZoom, 20.0f);
-    EXPECT_EQ(r.ts.services.prefs->getFloat("sliderCam"), 20.0f);
+    EXPECT_EQ(r.ts.services.prefs->find(keys::sliderCam).value_or(-1.0f), 20.0f);
     r.slow->setValue(1.2f);
-    EXPECT_EQ(r.ts.services.prefs->getFloat("sliderSlowMo"), 1.2f);
+    EXPECT_EQ(r.ts.services.prefs->find(keys::sliderSlowMo).value_or(-1.0f), 1.2f);
     // Dragged past either end, the slider keeps to its range.
     r.slow->setValue(3);
-    EXPECT_EQ(r.ts.services.prefs->getFloat("sliderSlowMo"), 1.95f);
+    EXPECT_EQ(r.ts.services.prefs->find(keys::sliderSlowMo).value_or(-1.0f), 1.95f);
 }
 
 TEST(GameSettings, SavedValuesAreShownWithoutBeingWrittenBack) {
     SettingsRig r;
     r.ts.services.types.add<GameSettings>();
-    r.ts.services.prefs->setFloat("sliderCam", 12);
-    r.ts.services.prefs->setFloat("sliderSlowMo", 1.5f);
+    r.ts.services.prefs->set(keys::sliderCam, 12.0f);
+    r.ts.services.prefs->set(keys::sliderSlowMo, 1.5f);
     GameSettings* gs = r.panel();
     EXPECT_EQ(gs->_camZoom, 12.0f);
     EXPECT_EQ(r.cam->value(), 12.0f);
     EXPECT_EQ(r.slow->value(), 1.5f);
+}
+
+TEST(GameSettings, SavedValuesOutsideTheRangesComeBackInside) {
+    struct Case {
+        const char *cam, *slow;
+        float camShown, slowShown;
+    } cases[] = {{"40", "3", 25, 1.95f}, {"-5", "-1", 9, 1}, {"nan", "inf", 17, 1.95f}};
+    for (const Case& c : cases) {
+        SettingsRig r;
+        r.ts.services.types.add<GameSettings>();
+        EXPECT_EQ(r.ts.services.prefs->setEntry({"sliderCam", "float", c.cam}), "");
+        r.ts.services.prefs->setEntry({"sliderSlowMo", "float", c.slow});
+        GameSettings* gs = r.panel();
+        EXPECT_EQ(gs->_camZoom, c.camShown) << c.cam;
+        EXPECT_EQ(r.cam->value(), c.camShown) << c.cam;
+        EXPECT_EQ(r.slow->value(), c.slowShown) << c.slow;
+        // Slow motion never stops time: 2 minus the strength stays above 0.
+        EXPECT_GT(2 - gs->_slowMo, 0.0f);
+    }
 }
 
 TEST(SoundOptions, EachPressFlipsTheSoundThePictureAndTheSave) {
@@ -82,11 +102,11 @@ TEST(SoundOptions, EachPressFlipsTheSoundThePictureAndTheSave) {
     so->ChangeSound();
     EXPECT_EQ(so->img->sprite.name, "icon/soundOff");
     EXPECT_EQ(ts.services.audio.masterVolume, 0.0f);
-    EXPECT_EQ(ts.services.prefs->getInt("sound", -1), 1);
+    EXPECT_EQ(ts.services.prefs->find(keys::sound).value_or(-1), 1);
     so->ChangeSound();
     EXPECT_EQ(so->img->sprite.name, "icon/soundOn");
     EXPECT_EQ(ts.services.audio.masterVolume, 1.0f);
-    EXPECT_EQ(ts.services.prefs->getInt("sound", -1), 0);
+    EXPECT_EQ(ts.services.prefs->find(keys::sound).value_or(-1), 0);
 }
 
 TEST(BloodBtn, TheSavedChoiceShowsAndAPressActsAtOnce) {
@@ -96,7 +116,7 @@ TEST(BloodBtn, TheSavedChoiceShowsAndAPressActsAtOnce) {
     } cases[] = {{0, true, false}, {1, false, true}, {-1, false, false}, {-1, true, true}};
     for (const Case& c : cases) {
         TestScene ts(2);
-        if (c.saved >= 0) ts.services.prefs->setInt("Blood", c.saved);
+        if (c.saved >= 0) ts.services.prefs->set(keys::blood, c.saved);
         auto* gc = ts.object("GameManager")->add<GameController>();
         SceneObject* o = ts.scene->createDetached("Blood");
         TextLabel* label = ts.scene->createDetached("Label")->add<TextLabel>();
@@ -110,13 +130,13 @@ TEST(BloodBtn, TheSavedChoiceShowsAndAPressActsAtOnce) {
         b->ChangeSlowMo();
         EXPECT_EQ(label->text, c.shown ? "off" : "on");
         EXPECT_EQ(gc->onBlood, !c.shown);
-        EXPECT_EQ(ts.services.prefs->getInt("Blood", -1), c.shown ? 0 : 1);
+        EXPECT_EQ(ts.services.prefs->find(keys::blood).value_or(-1), c.shown ? 0 : 1);
     }
 }
 
 TEST(AccessibilityOptions, TextSizeScalesEveryLabelFromItsOwnSizeAndIsSaved) {
     TestScene ts(1);
-    ts.services.prefs->setInt("textSize", 1);
+    ts.services.prefs->set(keys::textSize, 1);
     TextLabel* a = ts.object("A")->add<TextLabel>();
     a->fontSize = 20;
     SceneObject* hidden = ts.object("Hidden");
@@ -131,11 +151,11 @@ TEST(AccessibilityOptions, TextSizeScalesEveryLabelFromItsOwnSizeAndIsSaved) {
     EXPECT_FLOAT_EQ(a->fontSize, 26);
     opt->NextTextSize();  // back round to normal, not compounding
     EXPECT_FLOAT_EQ(a->fontSize, 20);
-    EXPECT_EQ(ts.services.prefs->getInt("textSize", -1), 0);
+    EXPECT_EQ(ts.services.prefs->find(keys::textSize).value_or(-1), 0);
     EXPECT_FALSE(opt->reducedFlashing);
     EXPECT_EQ(opt->flashAmount(), 1.0f);
     opt->ToggleReducedFlashing();
-    EXPECT_EQ(ts.services.prefs->getInt("reducedFlashing", -1), 1);
+    EXPECT_EQ(ts.services.prefs->find(keys::reducedFlashing).value_or(-1), 1);
     EXPECT_LT(opt->flashAmount(), 0.5f);
 }
 

@@ -10,6 +10,7 @@
 #include "ragdoll/fatman.h"
 #include "ragdoll/player_settings.h"
 #include "ragdoll_fixture.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -204,14 +205,14 @@ TEST_F(SkinTest, ChoosingStoresTheSkinAndClosesTheScreen) {
         else
             ps->BuySkin(s.arg);
         EXPECT_EQ(ps->_skin, s.to);
-        EXPECT_EQ(ts.services.prefs->getInt("Skin", -1), s.to);
+        EXPECT_EQ(ts.services.prefs->find(keys::skin).value_or(-1), s.to);
         ts.frames(12);
         EXPECT_EQ(vig->intensity, 1.0f);
     }
 }
 
 TEST_F(SkinTest, AStoredSkinIsWornFromTheNextStart) {
-    ts.services.prefs->setInt("Skin", 3);
+    ts.services.prefs->set(keys::skin, 3);
     holder();
     EXPECT_EQ(ps->_skin, 3);
     SceneObject* f = spawnFigure(skinFigure(true));
@@ -228,7 +229,7 @@ namespace {
 
 TEST_F(RagdollTest, ASofterFlashMovesTheRedOnlyPartOfTheWayAndDimsTheBone) {
     managers();
-    ts.services.prefs->setInt("reducedFlashing", 1);
+    ts.services.prefs->set(keys::reducedFlashing, 1);
     gc->object().add<AccessibilityOptions>();
     figure();
     const float baseRed = arm->object().get<Sprite>()->color.r;
