@@ -5,7 +5,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
 #include "platform/platform.h"
-#include "services/service_settings.h"
+#include "run/pref_keys.h"
 
 namespace wl {
 
@@ -43,7 +43,7 @@ void Ads::onStart() {
     AdNetwork* net = services().platform ? services().platform->adNetwork.get() : nullptr;
     if (!net) return;
     net->disableLocationPermissionCheck();
-    net->initialize(prefs().getString(keys::kAdNetworkKey, settings::kDefaultAdNetworkKey), kAdTypes);
+    net->initialize(prefs().get(keys::adNetworkKey), kAdTypes);
 }
 
 void Ads::ShowIntersitial() {

@@ -1,6 +1,7 @@
 #include "services/analytics.h"
 
 #include "engine/core/prefs.h"
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
@@ -46,8 +47,7 @@ void Analytics::onStart() {
     } else if (index == 1) {
         client->LogScreen("Main Menu");
     } else {
-        const int32_t saved = prefs().getInt(keys::kCurLevel, 0);
-        _level = saved < INT32_MAX ? saved + 1 : saved;
+        _level = saturatingAdd(prefs().get(keys::curLevel), 1);
         client->LogScreen("Level " + std::to_string(_level));
     }
 }

@@ -6,7 +6,6 @@
 #include "engine/core/services.h"
 #include "platform/platform.h"
 #include "run/pref_keys.h"
-#include "services/service_settings.h"
 
 namespace wl {
 
@@ -50,7 +49,7 @@ void GetCountry::describe(Describer<GetCountry>& d) {
 }
 
 void GetCountry::onStart() {
-    if (linq.empty()) linq = prefs().getString(keys::kLocationAddress);
+    if (linq.empty()) linq = prefs().get(keys::locationAddress);
     Platform* p = services().platform;
     if (!p || !p->reachable || !p->reachable()) {
         NextScene();
@@ -101,7 +100,7 @@ void GetCountry::ForRefresh() {
 }
 
 void GetCountry::OpenQ() {
-    if (prefs().hasKey(keys::kConsentValue)) {
+    if (prefs().has(keys::consentValue)) {
         NextScene();
         return;
     }
@@ -116,7 +115,7 @@ void GetCountry::OpenN() {
     if (SceneObject* n = PanelN.get()) n->setActive(true);
 }
 
-void GetCountry::ChangeConsentValue(int _int) { prefs().setInt(keys::kConsentValue, _int); }
+void GetCountry::ChangeConsentValue(int _int) { prefs().set(keys::consentValue, int32_t(_int)); }
 
 void GetCountry::LearnMore(std::string _url) {
     Platform* p = services().platform;

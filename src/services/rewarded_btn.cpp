@@ -1,7 +1,6 @@
 #include "services/rewarded_btn.h"
 
 #include "engine/core/prefs.h"
-#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
@@ -23,13 +22,10 @@ void RewardedBtn::describe(Describer<RewardedBtn>& d) {
 void RewardedBtn::pay(Services& s, int32_t amount) {
     Scene* scene = s.scenes ? s.scenes->active() : nullptr;
     GameController* gc = scene ? scene->find<GameController>() : nullptr;
-    if (gc) {
-        gc->totalScore = saturatingAdd(gc->totalScore, amount);
-        s.prefs->setInt(keys::kTotalScore, gc->totalScore);
-    } else {
-        // A video watched where no controller holds the total is still paid.
-        s.prefs->setInt(keys::kTotalScore, saturatingAdd(s.prefs->getInt(keys::kTotalScore), amount));
-    }
+    // Added to the total as stored now; a video watched where no controller holds the total is
+    // still paid into the save.
+    const int32_t total = s.prefs->add(keys::totalScore, amount);
+    if (gc) gc->totalScore = total;
     if (PushVehicle* badge = scene ? scene->find<PushVehicle>() : nullptr) badge->RefreshPurchase();
 }
 

@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/picture.h"
 #include "platform/platform.h"
-#include "services/service_settings.h"
+#include "run/pref_keys.h"
 
 namespace wl {
 
@@ -43,7 +43,7 @@ void UrlButton::onStart() {
     }
     _btn->interactable = false;
     _img->setEnabled(false);
-    const std::string folder = prefs().getString(keys::kCrossPromoAddress);
+    const std::string folder = prefs().get(keys::crossPromoAddress);
     if (url.empty() && !folder.empty()) url = folder + kIconFile;
     if (url2.empty() && !folder.empty()) url2 = folder + kIdFile;
     // No promotion host configured: nothing to fetch, and the button stays hidden.

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "services/get_country.h"
-#include "services/service_settings.h"
+#include "run/pref_keys.h"
 #include "services/services_rig.h"
 #include "support/loopback_server.h"
 
@@ -20,7 +20,7 @@ constexpr const char* kStart = R"({ "objects": [ { "name": "Gate",
 struct Gate {
     explicit Gate(LoopbackServer::Reply reply, float timeout = 5) : rig("VIVO", WebLimits{timeout, 1 << 20, 5}) {
         server.route("/where", std::move(reply));
-        rig.prefs().setString(keys::kLocationAddress, server.url("/where"));
+        rig.prefs().set(keys::locationAddress, server.url("/where"));
         rig.scenes[0] = kStart;
     }
     // Starts the scene and runs until the lookup is over; true when the question is up.
@@ -77,7 +77,7 @@ TEST(ConsentGate, ASlowServerHitsTheBoundAndTheGameGoesOn) {
 TEST(ConsentGate, AnySavedAnswerSkipsTheQuestionAndTheButtonsStoreOne) {
     for (int saved : {0, 1, 7}) {
         Gate g({200, R"({"country":"FR"})"});
-        g.rig.prefs().setInt("consentValue", saved);
+        g.rig.prefs().set(keys::consentValue, saved);
         EXPECT_FALSE(g.asks()) << saved;
         EXPECT_TRUE(g.wentToMenu());
     }
@@ -91,8 +91,8 @@ TEST(ConsentGate, AnySavedAnswerSkipsTheQuestionAndTheButtonsStoreOne) {
     gate->NextScene();
     g.rig.frame();
     EXPECT_TRUE(g.wentToMenu());
-    EXPECT_TRUE(g.rig.prefs().hasKey("consentValue"));
-    EXPECT_EQ(g.rig.prefs().getInt("consentValue", -1), 0);
+    EXPECT_TRUE(g.rig.prefs().has(keys::consentValue));
+    EXPECT_EQ(g.rig.prefs().find(keys::consentValue), std::optional<int32_t>(0));
 }
 
 TEST(ConsentGate, OfflineOrWithoutAServiceGoesStraightToTheMenuWithoutALookup) {
@@ -105,7 +105,7 @@ TEST(ConsentGate, OfflineOrWithoutAServiceGoesStraightToTheMenuWithoutALookup) {
     }
     {
         Gate g({200, R"({"country":"DE"})"});
-        g.rig.prefs().deleteKey(keys::kLocationAddress);
+        g.rig.prefs().erase(keys::locationAddress);
         EXPECT_FALSE(g.asks());
         EXPECT_TRUE(g.wentToMenu());
         EXPECT_EQ(g.server.requests("/where"), 0);

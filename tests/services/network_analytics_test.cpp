@@ -4,7 +4,7 @@
 #include "engine/core/json.h"
 #include "services/ads.h"
 #include "services/analytics.h"
-#include "services/service_settings.h"
+#include "run/pref_keys.h"
 #include "services/services_rig.h"
 
 namespace wl {
@@ -43,7 +43,7 @@ TEST(AdsStarter, TheFirstAdsInitialisesTheNetworkOnceForTheRun) {
 
 TEST(AdsStarter, AskingWithNoAdsAroundMakesOneAndAMalformedKeyLoadsNothing) {
     ServicesRig rig;
-    rig.prefs().setString(keys::kAdNetworkKey, "not-a-key");
+    rig.prefs().set(keys::adNetworkKey, "not-a-key");
     rig.start(1);
     Ads* made = Ads::Instance(rig.ts.services);
     ASSERT_NE(made, nullptr);
@@ -70,7 +70,7 @@ TEST(AnalyticsReports, EachSceneReportsWhatItIsWhenItLoads) {
     ServicesRig rig;
     const char* scene = R"({ "objects": [ { "template": "@templates/services/scene_analytics" } ] })";
     for (int i : {0, 1, 2}) rig.scenes[i] = scene;
-    rig.prefs().setInt("curLevel", 4);
+    rig.prefs().set(keys::curLevel, 4);
     for (int i : {0, 1, 1, 2, 0}) {
         rig.ts.manager->load(i);
         rig.frames(2);

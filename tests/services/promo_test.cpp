@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/picture.h"
 #include "services/link_button.h"
-#include "services/service_settings.h"
+#include "run/pref_keys.h"
 #include "services/services_rig.h"
 #include "services/url_button.h"
 #include "support/loopback_server.h"
@@ -40,7 +40,7 @@ struct Promo {
     Promo(LoopbackServer::Reply icon, LoopbackServer::Reply id) {
         server.route("/promo/ico.png", std::move(icon));
         server.route("/promo/url.txt", std::move(id));
-        rig.prefs().setString(keys::kCrossPromoAddress, server.url("/promo/"));
+        rig.prefs().set(keys::crossPromoAddress, server.url("/promo/"));
         rig.scenes[1] = kScene;
         rig.start(1);
         rig.frame();

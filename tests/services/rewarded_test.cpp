@@ -8,6 +8,7 @@
 #include "run/i_game_manager.h"
 #include "services/ad_empty.h"
 #include "services/rewarded_btn.h"
+#include "run/pref_keys.h"
 #include "services/services_rig.h"
 
 namespace wl {
@@ -28,7 +29,7 @@ constexpr const char* kMenu = R"({ "objects": [
 class Rewarded : public ::testing::Test {
   protected:
     void SetUp() override {
-        rig.prefs().setInt("totalScore", 1000);
+        rig.prefs().set(keys::totalScore, 1000);
         rig.scenes[1] = kMenu;
         rig.start(1);
         rig.frame();
@@ -45,7 +46,7 @@ class Rewarded : public ::testing::Test {
         rig.ts.manager->sendMessage("ADManager", "ReceiveRewardFromAndroid", r);
         rig.frame();
     }
-    int32_t saved() { return rig.prefs().getInt("totalScore"); }
+    int32_t saved() { return rig.prefs().get(keys::totalScore); }
 
     ServicesRig rig;
     RewardedBtn* button = nullptr;

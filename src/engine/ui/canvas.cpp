@@ -285,15 +285,10 @@ void Canvas::drawOverlay(Painter& p, int width, int height) {
                 }
                 p.setClip(&r);
             }
-<<<<<<< HEAD
-            const SpriteDef* def = (img->sprite && lib) ? lib->find(img->sprite.name) : nullptr;
+            const SpriteDef* def = (img->sprite && lib) ? lib->resolve(img->sprite) : nullptr;
             if (img->picture)
                 drawPicture(p, *img->picture, b, c);
             else if (def)
-=======
-            const SpriteDef* def = (img->sprite && lib) ? lib->resolve(img->sprite) : nullptr;
-            if (def)
->>>>>>> main
                 drawSpriteIn(p, *def, b, img->preserveAspect, c);
             else if (!img->sprite)
                 p.fillRect(b.x0, b.y0, b.width(), b.height(), toSdl(c));
