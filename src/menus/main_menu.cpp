@@ -23,12 +23,12 @@ void MainMenu::describe(Describer<MainMenu>& d) {
 
 void MainMenu::onStart() {
     _audio = object().get<AudioSource>();
-    if (prefs().hasKey(keys::kTotalScore)) totalScore = prefs().getInt(keys::kTotalScore);
+    if (auto t = prefs().find(keys::totalScore)) totalScore = *t;
     if (_txtScore) _txtScore->setText("Score: " + std::to_string(totalScore));
 }
 
 void MainMenu::NewGame(int _level) {
-    prefs().setInt(keys::kCurLevel, _level);
+    prefs().set(keys::curLevel, _level);
     LoadLevel(kLevelScene);
 }
 
@@ -41,7 +41,7 @@ void MainMenu::ExitGame() {
 }
 
 void MainMenu::ChangeStyle(int _num) {
-    prefs().setInt(keys::kStyle, _num);
+    prefs().set(keys::style, _num);
 }
 
 void MainMenu::PlayClickSound() {

@@ -9,6 +9,7 @@
 #include "ragdoll/fatman.h"
 #include "ragdoll/player_settings.h"
 #include "ragdoll_fixture.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -203,14 +204,14 @@ TEST_F(SkinTest, ChoosingStoresTheSkinAndClosesTheScreen) {
         else
             ps->BuySkin(s.arg);
         EXPECT_EQ(ps->_skin, s.to);
-        EXPECT_EQ(ts.services.prefs->getInt("Skin", -1), s.to);
+        EXPECT_EQ(ts.services.prefs->find(keys::skin).value_or(-1), s.to);
         ts.frames(12);
         EXPECT_EQ(vig->intensity, 1.0f);
     }
 }
 
 TEST_F(SkinTest, AStoredSkinIsWornFromTheNextStart) {
-    ts.services.prefs->setInt("Skin", 3);
+    ts.services.prefs->set(keys::skin, 3);
     holder();
     EXPECT_EQ(ps->_skin, 3);
     SceneObject* f = spawnFigure(skinFigure(true));
