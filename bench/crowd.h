@@ -59,8 +59,8 @@ inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f, bool apart = f
     if (!c.error.empty()) return c;
     wl::Scene& scene = *c.app->scene();
     // Two frames: the terrain's collider is built in the frame after the level appears.
-    c.app->frame(fixedStep);
-    c.app->frame(fixedStep);
+    c.app->frame({.dt = fixedStep});
+    c.app->frame({.dt = fixedStep});
     std::string err;
     auto t = c.app->content().loadTemplate("templates/figures/stickman", err);
     if (!t) {
@@ -102,7 +102,7 @@ inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f, bool apart = f
     }
     c.app->services().time.fixedDeltaTime = fixedStep;
     // One step so that every body stands where its object was spawned before anyone copies the world.
-    c.app->frame(fixedStep);
+    c.app->frame({.dt = fixedStep});
     return c;
 }
 

@@ -47,6 +47,7 @@ class WindowLikeRun {
         std::string err;
         rec_ = std::make_unique<ReplayRecorder>(file, o.seed, 2, prefs(), err);
         EXPECT_TRUE(rec_->ok()) << err;
+        app_->setRecorder(rec_.get());
         err = app_->start(2);
         EXPECT_EQ(err, "");
     }
@@ -55,20 +56,11 @@ class WindowLikeRun {
     GameApp& app() { return *app_; }
     Scene& scene() { return *app_->scene(); }
 
-    void frame(std::vector<const char*> held = {}, std::vector<Touch> touches = {}) {
+    void frame(std::vector<std::string_view> held = {}, std::vector<Touch> touches = {}) {
         // Frame times as a window gets them: near 60 per second, never quite even.
-        const float dt = (frames_ % 3 == 0) ? 0.0171f : 0.0163f;
-        app_->setScreenSize(width_, height_);
-        Input& in = app_->services().input;
-        in.beginFeed();
-        for (const char* b : held) in.setDown(b);
-        in.setTouches(std::move(touches));
-        feedVirtualButtons(scene(), in, width_, height_);
-        in.endFeed();
-        rec_->frame(dt, *app_);
-        app_->frame(dt);
-        ++frames_;
-        seconds_ += dt;
+        const float dt = (app_->framesRun() % 3 == 0) ? 0.0171f : 0.0163f;
+        app_->frame(FrameInput{.dt = dt, .held = std::move(held), .touches = std::move(touches),
+                               .screenWidth = width_, .screenHeight = height_});
     }
 
     // Where the object is drawn on this run's screen, as a touch position (origin bottom-left).
@@ -87,16 +79,15 @@ class WindowLikeRun {
 
     // Ends the recording and returns the report the run would print.
     std::string finish() {
-        rec_.reset();
-        return runReportJson(*app_, frames_, seconds_);
+        app_->setRecorder(nullptr);
+        EXPECT_EQ(rec_->finish(), "");
+        return runReportJson(*app_);
     }
 
   private:
     int width_, height_;
     std::unique_ptr<GameApp> app_;
     std::unique_ptr<ReplayRecorder> rec_;
-    uint64_t frames_ = 0;
-    double seconds_ = 0;
 };
 
 TEST(ReplayOfAWindowRun, TouchesOnAScreenOfAnotherSizeHitTheSameControlsInTheReplay) {
@@ -139,22 +130,20 @@ TEST(ReplayOfAWindowRun, AResizedWindowIsReplayedAtEachFramesSize) {
         GameApp app(o);
         std::string err;
         ReplayRecorder rec(file, 1, 2, *app.services().prefs, err);
+        app.setRecorder(&rec);
         ASSERT_EQ(app.start(2), "");
         const int sizes[][2] = {{800, 600}, {800, 600}, {1920, 1080}, {640, 360}};
-        for (auto& s : sizes) {
-            app.setScreenSize(s[0], s[1]);
-            rec.frame(0.016f, app);
-            app.frame(0.016f);
-        }
+        for (auto& s : sizes) app.frame(FrameInput{.dt = 0.016f, .screenWidth = s[0], .screenHeight = s[1]});
+        app.setRecorder(nullptr);
     }
     std::string err;
     auto r = Replay::load(file, err);
     ASSERT_TRUE(r) << err;
-    ASSERT_EQ(r->frames.size(), 4u);
+    ASSERT_EQ(r->frameCount(), 4u);
     const int want[][2] = {{800, 600}, {800, 600}, {1920, 1080}, {640, 360}};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(r->frames[i].screenWidth, want[i][0]) << i;
-        EXPECT_EQ(r->frames[i].screenHeight, want[i][1]) << i;
+        EXPECT_EQ(r->input(i).screenWidth, want[i][0]) << i;
+        EXPECT_EQ(r->input(i).screenHeight, want[i][1]) << i;
     }
     // Written only when it changes.
     std::ifstream in(file);
@@ -168,7 +157,7 @@ TEST(ReplayOfAWindowRun, AResizedWindowIsReplayedAtEachFramesSize) {
     o.memoryPrefs = true;
     GameApp app(o);
     ASSERT_EQ(app.start(2), "");
-    r->feed(2, app);
+    app.frame(r->input(2));
     EXPECT_EQ(app.screenWidth(), 1920);
     for (Canvas* c : app.scene()->findAll<Canvas>()) {
         EXPECT_EQ(c->screenWidth, 1920);
@@ -216,9 +205,9 @@ TEST(ReplayFile, AFirstVersionRecordingPlaysAtTheDefaultScreenSize) {
     std::string err;
     auto r = Replay::load(file, err);
     ASSERT_TRUE(r) << err;
-    ASSERT_EQ(r->frames.size(), 1u);
-    EXPECT_EQ(r->frames[0].screenWidth, GameApp::kDefaultScreenWidth);
-    EXPECT_EQ(r->frames[0].screenHeight, GameApp::kDefaultScreenHeight);
+    ASSERT_EQ(r->frameCount(), 1u);
+    EXPECT_EQ(r->input(0).screenWidth, GameApp::kDefaultScreenWidth);
+    EXPECT_EQ(r->input(0).screenHeight, GameApp::kDefaultScreenHeight);
     std::filesystem::remove_all(dir);
 }
 

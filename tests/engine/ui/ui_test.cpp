@@ -66,12 +66,7 @@ class UiTest : public ::testing::Test {
     }
     // One frame with these touches (positions in pixels, origin bottom-left).
     void touch(std::vector<Touch> t) {
-        Input& in = ts.services.input;
-        in.beginFeed();
-        in.setTouches(std::move(t));
-        feedVirtualButtons(*ts.scene, in, 200, 100);
-        in.endFeed();
-        ts.frame();
+        ts.frame(FrameInput{.touches = std::move(t), .screenWidth = 200, .screenHeight = 100});
     }
     void tap(Vec2 down, Vec2 up) {
         touch({{0, down, Touch::Phase::Began}});
@@ -337,13 +332,10 @@ class VirtualButtonTest : public UiTest {
     }
     void send(SDL_Event e) { sdl.handle(e); }
     void frame() {
-        Input& in = ts.services.input;
-        in.beginFeed();
-        sdl.feed(in);
-        feedVirtualButtons(*ts.scene, in, 200, 100);
-        in.endFeed();
+        FrameInput in{.screenWidth = 200, .screenHeight = 100};
+        sdl.read(in);
+        ts.frame(in);
         sdl.endFrame();
-        ts.frame();
     }
     static SDL_Event key(SDL_Keycode k, bool down) {
         SDL_Event e{};
