@@ -193,7 +193,7 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
     int screenW = kDefaultScreenWidth, screenH = kDefaultScreenHeight;
     std::string line;
     size_t n = 0, lastWhole = 0;
-    bool header = false, ended = false, whole = false, tooLong = false;
+    bool header = false, ended = false, whole = false, tooLong = false, cutLine = false;
     auto bad = [&](const std::string& what) {
         error = path + ":" + std::to_string(n) + ": " + what;
         return std::nullopt;
@@ -202,7 +202,10 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
         ++n;
         if (tooLong) return bad("line longer than " + std::to_string(kMaxLine) + " bytes");
         // The last line of a run that was killed while writing it: not read, the frames before it are.
-        if (!whole) break;
+        if (!whole) {
+            cutLine = true;
+            break;
+        }
         lastWhole = n;
         std::vector<std::string_view> f = fieldsOf(line);
         std::string_view kind = f.empty() ? std::string_view() : f[0];
@@ -287,8 +290,9 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
     if (!header) return bad(n == 0 ? "empty file" : "not a wreckline recording");
     if (!ended) {
         r.cutShort = path + ":" + std::to_string(lastWhole) + ": the recording stops without \"end\"" +
-                     (whole ? std::string() : " (line " + std::to_string(lastWhole + 1) + " is cut off)") +
-                     "; its " + std::to_string(r.frames_.size()) + " complete frames play";
+                     (cutLine ? " (line " + std::to_string(lastWhole + 1) + " is cut off)" : std::string()) +
+                     "; its " + std::to_string(r.frames_.size()) +
+                     (r.frames_.size() == 1 ? " complete frame plays" : " complete frames play");
     }
     return r;
 }

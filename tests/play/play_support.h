@@ -27,10 +27,13 @@ inline constexpr float kDt = 1.0f / 60.0f;
 
 class PlayApp {
   public:
-    PlayApp() {
+    // The shipped data unless `dataDir` is given.
+    explicit PlayApp(std::string dataDir = {}, uint64_t seed = 1) {
         GameOptions o;
         o.memoryPrefs = true;
         o.headless = true;
+        o.dataDir = std::move(dataDir);
+        o.seed = seed;
         app = std::make_unique<GameApp>(o);
     }
 

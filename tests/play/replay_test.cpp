@@ -211,5 +211,39 @@ TEST(ReplayFile, AFirstVersionRecordingPlaysAtTheDefaultScreenSize) {
     std::filesystem::remove_all(dir);
 }
 
+// A run that was killed leaves no "end": the frames whose lines are whole are kept, and where the
+// recording stops is said (a line cut in the middle is not read).
+struct CutFile {
+    const char* what;
+    const char* text;
+    size_t frames;
+    const char* said;  // after "FILE:"
+};
+
+class CutRecording : public ::testing::TestWithParam<CutFile> {};
+
+TEST_P(CutRecording, KeepsItsCompleteFramesAndSaysWhereItStops) {
+    const std::string dir = tempDir("replay-cut");
+    const std::string file = dir + "/cut.rec";
+    std::ofstream(file) << GetParam().text;
+    std::string err;
+    auto r = Replay::load(file, err);
+    ASSERT_TRUE(r) << err;
+    EXPECT_EQ(r->frameCount(), GetParam().frames);
+    EXPECT_EQ(r->cutShort, file + ":" + GetParam().said);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WithoutEnd, CutRecording,
+    ::testing::Values(
+        CutFile{"AtALineEnd", "wreckline-replay 2\nbutton 0 Jump\nf 0x1p-6 0x0p+0 0 0\nf 0x1p-6 0x0p+0 0\n", 2,
+                "4: the recording stops without \"end\"; its 2 complete frames play"},
+        CutFile{"InAFrameLine", "wreckline-replay 2\nf 0x1p-6 0x0p+0 0\nf 0x1p-6 0x0p", 1,
+                "2: the recording stops without \"end\" (line 3 is cut off); its 1 complete frame plays"},
+        CutFile{"BeforeAnyFrame", "wreckline-replay 2\nseed 4\npref curLevel in", 0,
+                "2: the recording stops without \"end\" (line 3 is cut off); its 0 complete frames play"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace
 }  // namespace wl::play
