@@ -65,7 +65,7 @@ std::string GameApp::start(int sceneIndex) { return scenes_->loadNow(sceneIndex)
 void GameApp::frame(const FrameInput& in) {
     screenWidth_ = in.screenWidth;
     screenHeight_ = in.screenHeight;
-    feedFrameInput(*scenes_, services_.input, in);
+    feed_(*scenes_, services_.input, in);
     if (recorder_) recorder_->frame(in.dt, *this);
     scenes_->tick(in.dt);
     audio_->update(*scenes_);

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     int screenWidth_ = kDefaultScreenWidth, screenHeight_ = kDefaultScreenHeight;
     ReplayRecorder* recorder_ = nullptr;
+    FrameFeed feed_;
 };
 
 }  // namespace wl

@@ -14,6 +14,7 @@ struct TestScene {
     Services services;
     std::unique_ptr<SceneManager> manager;
     Scene* scene = nullptr;
+    FrameFeed feed;
 
     explicit TestScene(int buildIndex = 2) {
         services.log.capture(true);
@@ -29,7 +30,7 @@ struct TestScene {
     // screen size, the input with the on-screen buttons under the touches, then `in.dt` seconds.
     // Links the interface layer: for tests above it.
     void frame(const FrameInput& in) {
-        feedFrameInput(*manager, services.input, in);
+        feed(*manager, services.input, in);
         frame(in.dt);
     }
     void frames(int n, float dt = 1.0f / 60.0f) {

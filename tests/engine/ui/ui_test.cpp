@@ -512,5 +512,35 @@ TEST(FpsCounterTest, AveragesOverHalfSecondWindowsWithOneDecimal) {
     EXPECT_EQ(f.text(), "FPS: 12.4");
 }
 
+// A scene is laid out again only when it changes: cameras and canvases that join later, or whose
+// object wakes up, still get the screen size of the frame, and a new size reaches them all.
+TEST(FrameFeedTest, CamerasAndCanvasesThatComeLaterGetTheFramesScreenSize) {
+    test::TestScene ts;
+    Canvas* first = ts.object("First")->add<Canvas>();
+    const FrameInput small{.screenWidth = 640, .screenHeight = 480};
+    ts.frame(small);
+    EXPECT_EQ(first->screenWidth, 640);
+
+    SceneObject* later = ts.object("Later");
+    Camera* cam = later->add<Camera>();
+    Canvas* canvas = later->add<Canvas>();
+    SceneObject* asleep = ts.object("Asleep");
+    asleep->setActive(false);
+    Canvas* hidden = asleep->add<Canvas>();
+    ts.frame(small);
+    EXPECT_EQ(cam->viewportWidth, 640);
+    EXPECT_EQ(cam->viewportHeight, 480);
+    EXPECT_EQ(canvas->screenWidth, 640);
+    EXPECT_EQ(canvas->screenHeight, 480);
+
+    asleep->setActive(true);
+    ts.frame(small);
+    EXPECT_EQ(hidden->screenWidth, 640);
+
+    ts.frame(FrameInput{.screenWidth = 800, .screenHeight = 600});
+    for (Canvas* c : {first, canvas, hidden}) EXPECT_EQ(c->screenHeight, 600);
+    EXPECT_EQ(cam->viewportWidth, 800);
+}
+
 }  // namespace
 }  // namespace wl
