@@ -8,6 +8,12 @@
 // of our frames is Box2D's step: `box2d_ms` and `x_box2d` (whole frame over that step) measure our
 // engine and game on top of the very same physics work. Our contact callbacks run inside the step
 // and count as Box2D there, so `x_box2d` is a lower bound and the CrowdBox2D ratio the upper one.
+// CrowdBox2D runs Box2D's swept pass on every step (its default); CrowdBox2DUnswept never does.
+//
+// Props: N loose boxes in the level scene, spread apart or pressed into each other, 10 s of game
+// time; `wall_per_game_s` is the wall time one game second costs (under 1 is real time).
+//
+// This file is built twice: bench_crowd on our patched Box2D, bench_crowd_system on the system's.
 #include <benchmark/benchmark.h>
 
 #include "bench/crowd.h"
@@ -51,7 +57,7 @@ void Crowd(benchmark::State& state) {
     state.counters["x_box2d"] = box2d > 0 ? total / box2d : 0;
 }
 
-void CrowdBox2D(benchmark::State& state) {
+void CrowdBox2D(benchmark::State& state, bool swept) {
     const int n = int(state.range(0));
     std::vector<double> perStep;
     double total = 0;
@@ -63,7 +69,7 @@ void CrowdBox2D(benchmark::State& state) {
             break;
         }
         auto& ours = c.app->scene()->module<wl::PhysicsWorld>();
-        auto bare = bench::cloneWorld(ours);
+        auto bare = bench::cloneWorld(ours, swept);
         b2World* world = bare.world.get();
         const int vi = ours.settings().velocityIterations, pi = ours.settings().positionIterations;
         perStep.clear();
@@ -86,8 +92,78 @@ void CrowdBox2D(benchmark::State& state) {
     state.counters["mean_ms"] = total / kFrames;
 }
 
+void Props(benchmark::State& state, bool overlap) {
+    const int n = int(state.range(0));
+    std::vector<double> perFrame;
+    double total = 0, box2d = 0;
+    int awake = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::Props p = bench::makeProps(n, overlap, kStep);
+        if (!p.error.empty()) {
+            state.SkipWithError(p.error.c_str());
+            break;
+        }
+        const b2World& world = p.app->scene()->module<wl::PhysicsWorld>().b2world();
+        perFrame.clear();
+        total = box2d = 0;
+        state.ResumeTiming();
+        for (int f = 0; f < kFrames; ++f) {
+            auto t0 = std::chrono::steady_clock::now();
+            p.app->frame({.dt = kStep});
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            perFrame.push_back(ms);
+            total += ms;
+            box2d += world.GetProfile().step;
+        }
+        state.PauseTiming();
+        awake = 0;
+        for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            awake += b->GetType() == b2_dynamicBody && b->IsAwake();
+        p.app.reset();
+        state.ResumeTiming();
+    }
+    const double gameSeconds = kFrames * double(kStep);
+    state.counters["wall_per_game_s"] = total / 1000 / gameSeconds;
+    state.counters["p50_ms"] = bench::percentile(perFrame, 0.5);
+    state.counters["p99_ms"] = bench::percentile(perFrame, 0.99);
+    state.counters["box2d_ms"] = box2d / kFrames;
+    state.counters["awake_at_end"] = awake;
+}
+
+void registerAll() {
+    for (int n : {10, 50, 100, 200}) {
+        benchmark::RegisterBenchmark("Crowd", Crowd)->Arg(n)->Unit(benchmark::kMillisecond);
+    }
+    for (int n : {10, 50, 100, 200}) {
+        benchmark::RegisterBenchmark("CrowdBox2D", [](benchmark::State& s) { CrowdBox2D(s, true); })
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (int n : {10, 50, 100, 200}) {
+        benchmark::RegisterBenchmark("CrowdBox2DUnswept", [](benchmark::State& s) { CrowdBox2D(s, false); })
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (int n : {1000, 5000}) {
+        benchmark::RegisterBenchmark("Props/spread", [](benchmark::State& s) { Props(s, false); })
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Props/overlapping", [](benchmark::State& s) { Props(s, true); })
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 }  // namespace
 
-BENCHMARK(Crowd)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(CrowdBox2D)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -44,23 +44,39 @@ inline float groundAt(wl::Scene& scene, float x) {
     return best;
 }
 
+// The game showing level 0 with vehicle 0, its log silenced (its lines would land in the middle of
+// the benchmark table and its JSON). Empty on success, else what failed.
+inline std::string startLevelZero(std::unique_ptr<wl::GameApp>& app, float fixedStep) {
+    wl::GameOptions o;
+    o.memoryPrefs = true;
+    app = std::make_unique<wl::GameApp>(o);
+    app->services().log.setEnabled(false);
+    app->services().prefs->setInt("curLevel", 0);
+    app->services().prefs->setInt("curPlayer", 0);
+    std::string error = app->start(2);
+    if (!error.empty()) return error;
+    // Two frames: the terrain's collider is built in the frame after the level appears.
+    app->frame({.dt = fixedStep});
+    app->frame({.dt = fixedStep});
+    return {};
+}
+
+// A wide flat slab of ground (tagged and layered as the level's ground) whose top is at `top`.
+inline void addSlab(wl::Scene& scene, float centreX, float top, float width) {
+    wl::SceneObject* slab = scene.createObject("Slab");
+    slab->setTag("Concrete");
+    slab->setLayer(11);
+    slab->setLocalPosition({centreX, top - 5, 0});
+    slab->add<wl::BoxCollider>()->setSize({width, 10});
+}
+
 // `flat`: a wide flat slab of ground far from the level, for settling tests. `apart` (flat ground
 // only): one row with room between the figures, so that each lands on the ground and none on another.
 inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f, bool apart = false) {
     Crowd c;
-    wl::GameOptions o;
-    o.memoryPrefs = true;
-    c.app = std::make_unique<wl::GameApp>(o);
-    // The game's own log lines would land in the middle of the benchmark table (and its JSON).
-    c.app->services().log.setEnabled(false);
-    c.app->services().prefs->setInt("curLevel", 0);
-    c.app->services().prefs->setInt("curPlayer", 0);
-    c.error = c.app->start(2);
+    c.error = startLevelZero(c.app, fixedStep);
     if (!c.error.empty()) return c;
     wl::Scene& scene = *c.app->scene();
-    // Two frames: the terrain's collider is built in the frame after the level appears.
-    c.app->frame({.dt = fixedStep});
-    c.app->frame({.dt = fixedStep});
     std::string err;
     auto t = c.app->content().loadTemplate("templates/figures/stickman", err);
     if (!t) {
@@ -74,12 +90,7 @@ inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f, bool apart = f
     if (flat) {
         x0 = -5000;
         ground = -500;
-        const float width = std::max(400.0f, float(n) * spacing + 100);
-        wl::SceneObject* slab = scene.createObject("Slab");
-        slab->setTag("Concrete");
-        slab->setLayer(11);
-        slab->setLocalPosition({x0 + float(n) * spacing / 2, ground - 5, 0});
-        slab->add<wl::BoxCollider>()->setSize({width, 10});
+        addSlab(scene, x0 + float(n) * spacing / 2, ground, std::max(400.0f, float(n) * spacing + 100));
     }
     // At most four staggered rows, so the crowd lands on itself but no figure falls fast enough to
     // lose limbs: the bare world then holds the same bodies as ours for the whole run.
@@ -104,6 +115,44 @@ inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f, bool apart = f
     // One step so that every body stands where its object was spawned before anyone copies the world.
     c.app->frame({.dt = fixedStep});
     return c;
+}
+
+struct Props {
+    std::unique_ptr<wl::GameApp> app;
+    std::vector<wl::SceneObject*> boxes;
+    std::string error;
+};
+
+// N loose boxes (0.5 x 0.5, mass 0.25, the default material) in columns of ten over level 0's
+// terrain, as props a level might hold. Spread: the columns evenly over the level from x = -25 to
+// 495, the boxes a box and a half apart, so none touches another until it lands; `overlap`: half a
+// box apart from x = -25 on, each pressed into its neighbours from the start (as a careless level
+// would place them), for Box2D to push apart.
+inline Props makeProps(int n, bool overlap, float fixedStep = 0.02f) {
+    Props p;
+    p.error = startLevelZero(p.app, fixedStep);
+    if (!p.error.empty()) return p;
+    wl::Scene& scene = *p.app->scene();
+    constexpr int kPerColumn = 10;
+    constexpr float kSize = 0.5f, kFirst = -25, kLast = 495;
+    const int columns = (n + kPerColumn - 1) / kPerColumn;
+    const float dx = overlap ? kSize / 2 : (kLast - kFirst) / float(std::max(1, columns - 1));
+    const float dy = overlap ? kSize / 2 : kSize * 1.5f;
+    p.boxes.reserve(size_t(n));
+    for (int col = 0, i = 0; col < columns; ++col) {
+        const float x = kFirst + float(col) * dx;
+        const float base = groundAt(scene, x) + kSize;
+        for (int row = 0; row < kPerColumn && i < n; ++row, ++i) {
+            wl::SceneObject* b = scene.createObject("Box");
+            b->setLocalPosition({x, base + float(row) * dy, 0});
+            b->add<wl::RigidBody>()->setMass(kSize * kSize);
+            b->add<wl::BoxCollider>()->setSize({kSize, kSize});
+            p.boxes.push_back(b);
+        }
+    }
+    p.app->services().time.fixedDeltaTime = fixedStep;
+    p.app->frame({.dt = fixedStep});
+    return p;
 }
 
 // Which pairs collide in the bare world: the same layer matrix and ignored pairs as ours (a game on
@@ -137,7 +186,9 @@ std::vector<T*> oldestFirst(T* head, Next next) {
 // A bare Box2D world with the same bodies, fixtures and joints as ours, at this moment: no events, no
 // objects to write poses to, no game code. A step of zero length finds the touching pairs, as our
 // world already has, so the first timed step does not pay for building every contact at once.
-inline BareWorld cloneWorld(wl::PhysicsWorld& ours) {
+// `swept`: Box2D's swept (continuous) pass on every step, its default; ours turns it on only on steps
+// where something moves fast, so the setting ours has at the moment of copying says nothing.
+inline BareWorld cloneWorld(wl::PhysicsWorld& ours, bool swept = true) {
     b2World& src = ours.b2world();
     auto dst = std::make_unique<b2World>(src.GetGravity());
     std::unordered_map<b2Body*, b2Body*> map;
@@ -275,7 +326,7 @@ inline BareWorld cloneWorld(wl::PhysicsWorld& ours) {
     out.filter->ours = &ours;
     dst->SetContactFilter(out.filter.get());
     dst->SetAllowSleeping(src.GetAllowSleeping());
-    dst->SetContinuousPhysics(src.GetContinuousPhysics());
+    dst->SetContinuousPhysics(swept);
     dst->Step(0, ours.settings().velocityIterations, ours.settings().positionIterations);
     out.world = std::move(dst);
     return out;

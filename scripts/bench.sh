@@ -10,7 +10,8 @@ cmake --build --preset release -j"$(nproc)" --target bench
 out=build/release/bench/results
 mkdir -p "$out"
 echo "machine: $(nproc) cores, $(uname -m)"
-for p in bench_physics bench_run bench_crowd bench_frame bench_slowmo bench_start; do
+for p in bench_physics bench_run bench_crowd bench_crowd_system bench_frame bench_slowmo bench_start; do
+  [ -x "build/release/bench/$p" ] || continue  # bench_crowd_system exists only beside our Box2D build
   echo "== $p"
   "build/release/bench/$p" --benchmark_out="$out/$p.json" --benchmark_out_format=json "$@"
 done

@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through CTest.
+# Installs what is missing, builds everything and runs every test through CTest: first the release
+# build, then a second pass built with clang's address and undefined-behaviour sanitizers, which also
+# replays the fuzzers' seed corpora (fuzz/). WRECKLINE_SKIP_ASAN=1 skips the second pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+jobs=$(nproc)
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)"
-ctest --preset release -j"$(nproc)"
+cmake --build --preset release -j"$jobs"
+ctest --preset release -j"$jobs"
+if [ "${WRECKLINE_SKIP_ASAN:-0}" != 1 ]; then
+  echo "== sanitizer pass (clang, address + undefined behaviour, fuzz corpora)"
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan -j"$jobs"
+  ctest --preset asan -j"$jobs"
+fi

@@ -21,7 +21,9 @@ const char* commandLineHelp() {
            "  --record FILE         write every frame's time step and buttons\n"
            "  --replay FILE         play a recording back headless\n"
            "  --report json         print one line of JSON at the end\n"
-           "  --size WxH            window or screenshot size (default 1280x720)\n";
+           "  --size WxH            window or screenshot size (default 1280x720)\n"
+           "  --ads MODE            stand-in ad host: on (placeholders in a window, recorded headless),\n"
+           "                        off (nothing shown, rewarded videos turned down), desktop, record\n";
 }
 
 static bool toFloat(const char* s, float& out) {
@@ -131,6 +133,12 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
                 return "--size takes WIDTHxHEIGHT";
             out.width = w;
             out.height = h;
+        } else if (a == "--ads") {
+            const char* v = value("MODE");
+            std::string m = v ? v : "";
+            if (m != "on" && m != "off" && m != "desktop" && m != "record")
+                return "--ads takes on, off, desktop or record";
+            out.ads = m;
         } else {
             return "unknown option \"" + a + "\"";
         }

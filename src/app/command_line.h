@@ -31,6 +31,7 @@ struct CommandLine {
     std::vector<Screenshot> screenshots;
     std::string recordFile, replayFile;
     int width = 1280, height = 720;
+    std::string ads;  // on, off, desktop, record; empty: the saved setting
 };
 
 std::string parseCommandLine(int argc, char** argv, CommandLine& out);

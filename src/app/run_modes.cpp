@@ -16,6 +16,7 @@ static GameOptions optionsFrom(const CommandLine& cl, bool headless) {
     o.prefsDir = cl.prefsDir;
     o.seed = cl.seed;
     o.headless = headless;
+    o.ads = cl.ads;
     return o;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_library.h"
 #include "game/game_types.h"
 #include "game/replay.h"
+#include "services/service_settings.h"
 
 namespace wl {
 
@@ -45,6 +46,8 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
     err = loadPhysicsMaterialNames(services_);
     if (!err.empty()) services_.log.error(err);
     scenes_ = std::make_unique<SceneManager>(services_);
+    platform_ = std::make_unique<Platform>(
+        services_, platformOptions(*services_.prefs, services_.log, options_.headless, options_.ads));
     content_ = std::make_unique<ContentLoader>(services_, options_.dataDir);
     scenes_->setLoader([this](Scene& scene, int index) -> std::string {
         const char* path = ContentLoader::scenePath(index);
@@ -58,6 +61,7 @@ GameApp::~GameApp() {
     // Scenes hold components that the content loader's templates describe: scenes go first.
     scenes_.reset();
     content_.reset();
+    platform_.reset();
 }
 
 std::string GameApp::start(int sceneIndex) { return scenes_->loadNow(sceneIndex); }
@@ -65,6 +69,8 @@ std::string GameApp::start(int sceneIndex) { return scenes_->loadNow(sceneIndex)
 void GameApp::frame(const FrameInput& in) {
     screenWidth_ = in.screenWidth;
     screenHeight_ = in.screenHeight;
+    // Replies that came in since the last frame are handed over before anything runs.
+    platform_->pump();
     feed_(*scenes_, services_.input, in);
     if (recorder_) recorder_->frame(in.dt, *this);
     scenes_->tick(in.dt);

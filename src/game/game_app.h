@@ -10,6 +10,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
 #include "engine/ui/frame_input.h"
+#include "platform/platform.h"
 
 namespace wl {
 
@@ -19,6 +20,7 @@ struct GameOptions {
     uint64_t seed = 1;
     bool headless = true;
     bool memoryPrefs = false;  // tests: keep preferences in memory only
+    std::string ads;           // the stand-in ad host: on, off, desktop, record; empty: the setting
 };
 
 class ReplayRecorder;
@@ -47,6 +49,8 @@ public:
     ContentLoader& content() { return *content_; }
     // The mixer: a sound device in a window, the same mixer on frame time headless.
     AudioSystem& audio() { return *audio_; }
+    // Web requests, the address handler, the ad host and network, analytics.
+    Platform& platform() { return *platform_; }
     Scene* scene() { return scenes_->active(); }
     const GameOptions& options() const { return options_; }
 
@@ -65,6 +69,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<ContentLoader> content_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Platform> platform_;
     int screenWidth_ = kDefaultScreenWidth, screenHeight_ = kDefaultScreenHeight;
     ReplayRecorder* recorder_ = nullptr;
     FrameFeed feed_;

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "engine/core/json.h"
 #include "game/game_app.h"
-#include "engine/physics/hinge_joint.h"
-#include "engine/physics/rigid_body.h"
-#include "ragdoll/body.h"
 #include "ragdoll/enemy.h"
 #include "run/i_game_manager.h"
 #include "run/level_manager.h"
@@ -23,26 +19,8 @@ namespace {
 // that are still on (torn-off limbs form groups of their own).
 int figureParts(SceneObject* vehicle) {
     if (!vehicle) return 0;
-    std::vector<Body*> parts;
-    for (Enemy* e : vehicle->getAllInChildren<Enemy>())
-        for (Body* b : e->object().getAllInChildren<Body>())
-            if (!b->object().removing()) parts.push_back(b);
-    std::vector<size_t> group(parts.size());
-    for (size_t i = 0; i < parts.size(); ++i) group[i] = i;
-    auto top = [&](size_t i) {
-        while (group[i] != i) i = group[i] = group[group[i]];
-        return i;
-    };
-    for (size_t i = 0; i < parts.size(); ++i) {
-        for (HingeJoint* h : parts[i]->object().getAll<HingeJoint>()) {
-            if (!h->enabled() || h->removing() || !h->connectedBody()) continue;
-            for (size_t j = 0; j < parts.size(); ++j)
-                if (&parts[j]->object() == &h->connectedBody()->object()) group[top(i)] = top(j);
-        }
-    }
-    std::vector<int> size(parts.size(), 0);
     int best = 0;
-    for (size_t i = 0; i < parts.size(); ++i) best = std::max(best, ++size[top(i)]);
+    for (Enemy* e : vehicle->getAllInChildren<Enemy>()) best = std::max(best, e->parts().largestJoinedGroup());
     return best;
 }
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
@@ -13,6 +13,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/sprite.h"
 #include "ragdoll/enemy.h"
+#include "ragdoll/fatman.h"
+#include "ragdoll/player_settings.h"
 #include "run/effect_manager.h"
 #include "run/game_controller.h"
 #include "run/i_game_manager.h"
@@ -21,28 +23,6 @@
 namespace wl {
 
 namespace {
-
-// Float points to int32 toward zero; a value beyond the range stops at its ends.
-int32_t truncPoints(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return int32_t(v);
-}
-
-// Counters stop at the ends of the 32-bit range instead of wrapping round.
-void addPoints(int32_t& counter, int64_t add) {
-    int64_t v = int64_t(counter) + add;
-    if (v > std::numeric_limits<int32_t>::max()) v = std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) v = std::numeric_limits<int32_t>::min();
-    counter = int32_t(v);
-}
-
-bool namedOneOf(const SceneObject& o, std::initializer_list<std::string_view> names) {
-    for (auto n : names)
-        if (o.name() == n) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -60,18 +40,21 @@ void Body::describe(Describer<Body>& d) {
         .field("_leftBody", &Body::_leftBody)
         .field("hz1", &Body::hz1)
         .field("hz2", &Body::hz2);
-    d.method("HideBones", &Body::HideBones).method("UpdateJoint", &Body::UpdateJoint);
+    d.method("HideBones", &Body::HideBones)
+        .method("UpdateJoint", &Body::UpdateJoint)
+        .method("AddDeadFoot", &Body::AddDeadFoot)
+        .method("AddDeadHand", &Body::AddDeadHand);
 }
 
 int32_t Body::hitPoints(float velocity, int L, int T) {
     // The level and vehicle weight the hit as a whole-number sum; the rest is float, as it always was.
     const int64_t sum = int64_t(L) * L + int64_t(T) * T;
-    return truncPoints((0.15f * float(sum) + 1.0f) * (velocity / 5000.0f));
+    return truncToInt32((0.15f * float(sum) + 1.0f) * (velocity / 5000.0f));
 }
 
 int32_t Body::fracturePoints(float velocity, int L, int T) {
     const int64_t K = L == kLevelOfBones ? int64_t(T) + 200 : int64_t(L) * L + T;
-    return truncPoints((velocity / 5000.0f) * float(K + 1));
+    return truncToInt32((velocity / 5000.0f) * float(K + 1));
 }
 
 void Body::onStart() {
@@ -86,26 +69,80 @@ void Body::onStart() {
         _iManager = _enemy->_iManager;
     } else {
         log().error("Body on \"" + object().path() + "\" is not below a figure (no Enemy above it)");
+        _kind = partKindOf(object().name());
     }
     if (_iManager) {
         curLevel = _iManager->curLevel;
         curTransport = _iManager->curTransport;
         _game_controller = _iManager->_gController;
     }
-    if (_enemy && _enemy->_fallen && object().name() == names::kPartSpine1) {
+    if (_enemy && _enemy->_fallen && _kind == PartKind::Spine1) {
         if (_body) _body->addForce(Vec2{0, kFallenPush});
         log().write("Here add 500f");
     }
     takeSkin();
-    if (namedOneOf(object(), {names::kPartHandR, names::kPartHandR2}) && _sprite) _sprite->sortingOrder = 2;
+    if (drawnInFront(_kind) && _sprite) _sprite->sortingOrder = 2;
     if (_enemy && _enemy->is_super_hero) applySkin();
 }
 
-// Where the skin in force is taken (`_pSet`, `_skin`) before the part is sorted.
-void Body::takeSkin() {}
+// The skin in force, from the skin holder beside the game controller.
+void Body::takeSkin() {
+    _pSet = _game_controller ? _game_controller->object().get<PlayerSettings>() : nullptr;
+    if (_pSet) _skin = _pSet->_skin;
+}
 
-// Where the skin is put on this part: colours, sprite swaps, head accessories, extra hands and feet.
-void Body::applySkin() {}
+// The skin on this part, in this order: the fat sprite, the base colour, the far-side colour, the
+// skin's own group, the white chest piece, the spare hand and foot, the head's accessory, and last
+// the mirroring of the head (which mirrors the accessory with it).
+void Body::applySkin() {
+    if (!_pSet) return;
+    PlayerSettings::Look look;
+    if (!_pSet->look(_skin, look)) return;
+    if (_skin == 1) {
+        _fatman = _pSet->_fatman;
+        if (_fatman && _sprite) _fatman->ChangeSprite(*_sprite);
+    }
+    if (_sprite) {
+        _sprite->color = look.base;
+        if (_leftBody) _sprite->color = look.farSide;
+        if (look.hasPans && PlayerSettings::inPans(_skin, _kind)) _sprite->color = look.pans;
+        if (_skin == 4 && _kind == PartKind::Spine2a) _sprite->color = Color{1, 1, 1, 1};
+    }
+    if (_skin == 5) {
+        AddDeadFoot();
+        AddDeadHand();
+    }
+    if (_kind != PartKind::Head) return;
+    switch (_skin) {
+        case 1: _pSet->HulkSkin(object()); break;
+        case 2: _pSet->SpiderSkin(object()); break;
+        case 3: _pSet->IronSkin(object()); break;
+        case 4: _pSet->CapSkin(object()); break;
+        case 5: _pSet->DeadSkin(object()); break;
+        default: break;
+    }
+    if (_skin >= 2 && _skin <= 4) object().setLocalScale(Vec3{-1, 1, 0});
+}
+
+void Body::AddDeadFoot() {
+    if (hz2 || !_pSet || !(_kind == PartKind::FootR || _kind == PartKind::FootL)) return;
+    addSpare(_pSet->_deadFoot);
+    hz2 = true;
+}
+
+void Body::AddDeadHand() {
+    if (hz1 || !_pSet || !(_kind == PartKind::HandR2 || _kind == PartKind::HandL2)) return;
+    addSpare(_pSet->_deadHand);
+    hz1 = true;
+}
+
+void Body::addSpare(const TemplateRef& t) {
+    if (!t) return;
+    SceneObject* copy = scene().spawn(t, std::nullopt, object().rotation(), &object());
+    if (!copy) return;
+    copy->setLocalPosition(Vec3{0, 0, 0});
+    copy->setLocalScale(Vec3{1, 1, 1});
+}
 
 bool Body::bloodOn() const {
     return _game_controller && _game_controller->onBlood;
@@ -130,16 +167,12 @@ void Body::onContactBegin(const Contact& c) {
     if (tag == names::kTagSaw && blood) spawnEffect(bloodFx, at);
 
     // Anything but the ground knocks a frozen figure loose.
-    if (tag != names::kTagConcrete && _enemy && !_enemy->sleep) {
-        _enemy->WakeUpEnemy(false);
-        _enemy->OffRun();
-        _enemy->sleep = true;
-    }
+    if (tag != names::kTagConcrete && _enemy) _enemy->UpStandStick();
 
     if (silaUdara > kTearOff && _joint) {
         _joint->setEnabled(false);
         if (blood && !spawnEffect(bloodFx, object().position().xy())) return;
-        if (_iManager) addPoints(_iManager->scoreBodyParts, 1);
+        if (_iManager) _iManager->scoreBodyParts = saturatingAdd(_iManager->scoreBodyParts, 1);
         scene().remove(_joint.get());
         _joint.reset();
         scene().remove(&object(), kTornSeconds);
@@ -167,12 +200,13 @@ Routine Body::RedAlert(float velocity) {
     if (attack) co_return;
     attack = true;
     const int L = curLevel, T = curTransport;
-    if (_iManager) addPoints(_iManager->scoreUdary, hitPoints(velocity, L, T));
+    if (_iManager) _iManager->scoreUdary = saturatingAdd(_iManager->scoreUdary, hitPoints(velocity, L, T));
     if (velocity > 20.0f * _forceBounce) {
-        if (_iManager) addPoints(_iManager->scorePerelomy, fracturePoints(velocity, L, T));
+        if (_iManager)
+            _iManager->scorePerelomy = saturatingAdd(_iManager->scorePerelomy, fracturePoints(velocity, L, T));
         HideBones(true);
         if (_enemy && _enemy->live) {
-            if (auto* gm = scene().find<IGameManager>()) gm->PlaySlowMo();
+            if (_iManager) _iManager->PlaySlowMo();
             _enemy->live = false;
         }
     }
@@ -220,11 +254,9 @@ void Body::HideBones(bool off) {
 
 void Body::onTriggerBegin(Collider& other) {
     if (other.object().tag() != names::kTagOil) return;
-    if (namedOneOf(object(), {names::kPartNice, names::kPartFootLow2, names::kPartSpine2})) return;
-    if (_fire) return;
-    auto* em = scene().find<EffectManager>();
-    if (!em || !em->_stickFire) return;
-    SceneObject* fire = scene().spawn(em->_stickFire, std::nullopt, std::nullopt, &object());
+    if (neverBurns(_kind) || _fire) return;
+    if (!_eManager || !_eManager->_stickFire) return;
+    SceneObject* fire = scene().spawn(_eManager->_stickFire, std::nullopt, std::nullopt, &object());
     if (!fire) return;
     fire->setLocalPosition(Vec3{0, 0, 0});
     _fire = fire;

@@ -11,6 +11,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "ragdoll/part_kind.h"
 
 namespace wl {
 
@@ -67,12 +68,19 @@ class Body : public Component {
     static constexpr float kFlashStep = 0.05f;  // seconds between flash steps
     static constexpr int kLevelOfBones = 7;     // the level whose fractures count far more
 
+    // What kind of part this is, from its object's name: set by the figure when it is created (or
+    // at the first frame for a part outside any figure), never looked up again.
+    PartKind kind() const { return _kind; }
+
     // Points booked by one flash with squared speed `velocity` on level `L` with vehicle `T`.
     static int32_t hitPoints(float velocity, int L, int T);
     static int32_t fracturePoints(float velocity, int L, int T);
 
     // Colours the overlay fully transparent, then shows it (`off` true) or hides it.
     void HideBones(bool off);
+    // Skin 5's spare foot on "foot_r" / "foot_l" and spare hand on "Hand_r2" / "Hand_l2", once each.
+    void AddDeadFoot();
+    void AddDeadHand();
     // Re-bases the hinge limits on the part's current rotation.
     void UpdateJoint();
     // The hit flash and its scoring, stepping every 0.05 s of game time.
@@ -85,6 +93,9 @@ class Body : public Component {
     static void describe(Describer<Body>& d);
 
   private:
+    friend class Enemy;  // sets _enemy and _kind when it builds its part table
+    PartKind _kind = PartKind::Other;
+
     bool bloodOn() const;
     // A copy of an effect at `where`, removed 1.5 s later; false when there is no template.
     bool spawnEffect(const TemplateRef& t, Vec2 where);
@@ -92,6 +103,7 @@ class Body : public Component {
     void setBoneColor(Color c);
     void takeSkin();
     void applySkin();
+    void addSpare(const TemplateRef& t);
 };
 
 }  // namespace wl

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
@@ -41,7 +42,8 @@ void Enemy::describe(Describer<Enemy>& d) {
 void Enemy::onCreate() {
     _eManager = scene().find<EffectManager>();
     _iManager = scene().find<IGameManager>();
-    IgnoreBody();
+    _sManager = scene().find<SoundManager>();
+    // The voice comes before the part table: adding it changes the tree the table is built from.
     _audio = object().get<AudioSource>();
     if (!_audio) {
         AudioSource* a = object().add<AudioSource>();
@@ -50,6 +52,7 @@ void Enemy::onCreate() {
         _audio = a;
     }
     if (_iManager && _iManager->isMainMenu) _audio->mute = true;
+    IgnoreBody();
     if (!_fallen) live = true;
     FindBody();
     if (!noStatic) WakeUpEnemy(true);
@@ -67,22 +70,35 @@ void Enemy::onFrame() {
     if (_audio) _audio->pitch = _pitch;
 }
 
+const FigureParts& Enemy::parts() {
+    if (!partsBuilt_ || partsBuiltAt_ != object().treeChanges()) {
+        parts_.build(object());
+        partsBuilt_ = true;
+        partsBuiltAt_ = object().treeChanges();
+    }
+    return parts_;
+}
+
 void Enemy::IgnoreBody() {
     // Inactive pieces too: an accessory shown later must not kick its own figure apart.
-    std::vector<Collider*> all = object().getAllInChildren<Collider>(true);
+    const std::vector<Ref<Collider>>& all = parts().colliders();
     if (all.size() < 2) return;
     PhysicsWorld& world = scene().module<PhysicsWorld>();
     for (size_t i = 0; i < all.size(); ++i)
-        for (size_t j = i + 1; j < all.size(); ++j) world.ignoreCollision(all[i], all[j], true);
+        for (size_t j = i + 1; j < all.size(); ++j) world.ignoreCollision(all[i].get(), all[j].get(), true);
 }
 
 void Enemy::FindBody() {
-    for (Body* b : object().getAllInChildren<Body>(true)) b->_enemy = this;
+    for (const FigurePart& p : parts().parts()) {
+        p.body->_enemy = this;
+        p.body->_kind = p.kind;
+    }
 }
 
 void Enemy::WakeUpEnemy(bool _on) {
-    for (RigidBody* rb : object().getAllInChildren<RigidBody>(true)) {
-        if (rb->object().layer() == names::kLayerOwnPhysics) continue;
+    for (const Ref<RigidBody>& r : parts().bodies()) {
+        RigidBody* rb = r.get();
+        if (!rb || rb->object().layer() == names::kLayerOwnPhysics) continue;
         rb->setKinematic(_on);
         rb->setGravityScale(_on ? 0.0f : 1.0f);
     }
@@ -106,8 +122,9 @@ void Enemy::OffRun() {
 void Enemy::OffHang() {
     // Switched off at once so the rider drops in this very step; the components go at the frame's end.
     std::vector<SceneObject*> holders;
-    for (Joint* j : object().getAllInChildren<Joint>(true)) {
-        if (!dynamic_cast<DistanceJoint*>(j) && !dynamic_cast<FixedJoint*>(j)) continue;
+    for (const Ref<Joint>& r : parts().holders()) {
+        Joint* j = r.get();
+        if (!j) continue;
         j->setEnabled(false);
         scene().remove(j);
         // A bare body that only held the figure (no shape, not a part) would fall for ever once let go.
@@ -147,9 +164,9 @@ void Enemy::onTriggerBegin(Collider& other) {
     if (o.layer() == names::kLayerNoHit || o.tag() == names::kTagConcrete || o.tag() == names::kTagEnemy)
         return;
     if (live) {
-        if (_iManager && _iManager->scoreUdary < INT32_MAX) _iManager->scoreUdary += 1;
-        if (auto* sm = scene().find<SoundManager>()) sm->PlayCry(_audio.get());
-        if (auto* gm = scene().find<IGameManager>()) gm->PlaySlowMo();
+        if (_iManager) _iManager->scoreUdary = saturatingAdd(_iManager->scoreUdary, 1);
+        if (_sManager) _sManager->PlayCry(_audio.get());
+        if (_iManager) _iManager->PlaySlowMo();
         live = false;
     }
     knock();

@@ -6,11 +6,13 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "ragdoll/figure_parts.h"
 
 namespace wl {
 
 class EffectManager;
 class IGameManager;
+class SoundManager;
 
 class Enemy : public Component {
     WL_COMPONENT(Enemy)
@@ -26,8 +28,11 @@ class Enemy : public Component {
     bool hang = false;   // held by distance or fixed joints until OffHang
     Ref<AudioSource> _audio;
     bool noStatic = false;  // false: frozen in its pose at creation
+    // The managers the figure and its parts report to, found once when the figure is created; the
+    // parts copy them before their first frame. Nothing looks them up again per contact or hit.
     Ref<EffectManager> _eManager;
     Ref<IGameManager> _iManager;
+    Ref<SoundManager> _sManager;
     bool _fallen = false;        // starts on the ground: not live, and "spine1" gets a push up
     bool is_super_hero = false;  // wears the selected skin
     float _pitch = 0;
@@ -46,8 +51,12 @@ class Enemy : public Component {
 
     // No two colliders of the figure ever collide.
     void IgnoreBody();
-    // Tells every part which figure it belongs to.
+    // Tells every part which figure it belongs to and what kind of part it is.
     void FindBody();
+
+    // The figure's part table (see figure_parts.h), built again first if the tree has changed shape
+    // since it was last built. Take it when it is needed rather than keeping it.
+    const FigureParts& parts();
 
     void onCreate() override;
     void onFrame() override;
@@ -59,6 +68,10 @@ class Enemy : public Component {
     // Knocks the figure loose unless it already is (the animation component goes off with it).
     void knock();
     void animationOff();
+
+    FigureParts parts_;
+    bool partsBuilt_ = false;
+    uint32_t partsBuiltAt_ = 0;  // the tree's changes count when parts_ was built
 };
 
 }  // namespace wl

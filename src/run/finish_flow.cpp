@@ -1,8 +1,8 @@
 #include "run/finish_flow.h"
 
 #include <cstdint>
-#include <limits>
 
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "run/camera_follow.h"
 #include "run/game_controller.h"
@@ -10,18 +10,6 @@
 #include "run/pref_keys.h"
 
 namespace wl {
-
-namespace {
-
-// A total at the top of the range stays there instead of wrapping to a negative balance.
-int32_t addScore(int32_t total, int32_t score) {
-    const int64_t sum = int64_t(total) + int64_t(score);
-    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return int32_t(sum);
-}
-
-}  // namespace
 
 bool FinishFlow::run(Scene& scene) const {
     IGameManager* gm = scene.find<IGameManager>();
@@ -38,7 +26,7 @@ bool FinishFlow::run(Scene& scene) const {
     if (onInterstitialRequest) onInterstitialRequest(scene);
 
     if (gc) {
-        gc->totalScore = addScore(gc->totalScore, gm->curentScore);
+        gc->totalScore = saturatingAdd(gc->totalScore, gm->curentScore);
         scene.services().prefs->setInt(keys::kTotalScore, gc->totalScore);
     } else {
         scene.services().log.write("finish: no game controller, the crash score is not added");

@@ -1,10 +1,9 @@
 #include "run/i_game_manager.h"
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "engine/core/json.h"
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "run/game_controller.h"
 #include "run/level_manager.h"
@@ -15,21 +14,6 @@
 namespace wl {
 
 namespace {
-
-// Float to int32 toward zero; values beyond the range stop at its ends instead of being undefined.
-int32_t truncToInt(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return int32_t(v);
-}
-
-// Scores are 32-bit; a sum beyond the range stops at its ends rather than overflowing.
-int32_t clamp32(int64_t v) {
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return int32_t(v);
-}
 
 void setShown(const Ref<SceneObject>& o, bool on) {
     if (o) o->setActive(on);
@@ -127,10 +111,10 @@ void IGameManager::onFrame() {
     }
 
     if (!finish) {
-        scorePart = clamp32(4 * int64_t(scoreBodyParts));
+        scorePart = clampToInt32(4 * int64_t(scoreBodyParts));
         // scoreInFly is last frame's value here, so air time reaches the crash score a frame late.
-        curentScore = clamp32(int64_t(scoreUdary) + scorePart + scorePerelomy + scoreInFly);
-        scoreInFly = truncToInt(flyTime * 30.0f);
+        curentScore = clampToInt32(int64_t(scoreUdary) + scorePart + scorePerelomy + scoreInFly);
+        scoreInFly = truncToInt32(flyTime * 30.0f);
         showTotal();
         show(_txtcurentScore, std::to_string(curentScore));
         show(_txtscoreUdary, std::to_string(scoreUdary));
@@ -138,7 +122,7 @@ void IGameManager::onFrame() {
         show(_txtscoreBodyParts,
              std::to_string(scorePart) + " (" + std::to_string(scoreBodyParts) + " 个零件)");
         show(_txtscoreInFly,
-             std::to_string(scoreInFly) + " (" + std::to_string(truncToInt(flyTime)) + " 秒.)");
+             std::to_string(scoreInFly) + " (" + std::to_string(truncToInt32(flyTime)) + " 秒.)");
     }
     // After the finish the total keeps following the controller, which now holds this run's score.
     showTotal();

@@ -22,7 +22,7 @@ void LevelManager::AddLevel(int _count) {
     if (_level) scene().remove(_level.get());
     const int index = clampIndex(_count, levels.size(), log(), "LevelManager", "level");
     if (index < 0) return;
-    _level = spawnKeepingRotation(scene(), levels[size_t(index)], Vec3{0, 0, 0});
+    _level = scene().spawn(levels[size_t(index)], Vec3{0, 0, 0});
     // The clamped index is what was built, so that is what the next load should build.
     prefs().setInt(keys::kCurLevel, index);
 }

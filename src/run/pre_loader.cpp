@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/saturating.h"
 #include "engine/core/services.h"
 #include "run/pref_keys.h"
 
@@ -15,7 +16,7 @@ void PreLoader::onStart() {
     Prefs& p = prefs();
     if (p.hasKey(keys::kZapusk)) {
         const int32_t n = p.getInt(keys::kZapusk);
-        zapusk = n < INT32_MAX ? n + 1 : n;
+        zapusk = saturatingAdd(n, 1);
         p.setInt(keys::kZapusk, zapusk);
         if (n == 0) p.setInt(keys::kBlood, 1);
     } else {

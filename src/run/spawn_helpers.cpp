@@ -20,17 +20,4 @@ int clampIndex(int index, size_t count, Log& log, std::string_view owner, std::s
     return used;
 }
 
-SceneObject* spawnKeepingRotation(Scene& scene, const TemplateRef& t, Vec3 position) {
-    Services& s = scene.services();
-    if (!s.spawner) {
-        s.log.error("spawn: no template loader in this engine");
-        return nullptr;
-    }
-    if (!t) {
-        s.log.write("spawn: empty template");
-        return nullptr;
-    }
-    return s.spawner->spawn(scene, t, position, std::nullopt, nullptr);
-}
-
 }  // namespace wl

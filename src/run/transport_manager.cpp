@@ -21,7 +21,7 @@ int TransportManager::respawn(int count) {
     curCar.reset();
     const int index = clampIndex(count, transport.size(), log(), "TransportManager", "vehicle");
     if (index < 0) return -1;
-    curCar = spawnKeepingRotation(scene(), transport[size_t(index)], Vec3{0, 0, 0});
+    curCar = scene().spawn(transport[size_t(index)], Vec3{0, 0, 0});
     return index;
 }
 

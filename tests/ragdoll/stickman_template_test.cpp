@@ -94,6 +94,25 @@ TEST_F(StickmanTest, EveryPartIsATaggedHingedBodyWithItsBoneAndTheFigureIsAboutT
     for (const char* name : kParts) EXPECT_FALSE(fig->findChild(name)->get<Body>()->_bone->activeSelf());
 }
 
+// Code finds the figure's parts by kind: every named kind is there once, and the hinges hold all
+// of them together.
+TEST_F(StickmanTest, TableHasEveryNamedKindOnceAllJoinedByHinges) {
+    managers();
+    SceneObject* fig = ts.scene->spawn(stickman, Vec3{0, 10, 0});
+    ASSERT_TRUE(fig);
+    const FigureParts& t = fig->get<Enemy>()->parts();
+    EXPECT_EQ(t.parts().size(), kNamedPartKinds);
+    for (size_t i = 0; i < kNamedPartKinds; ++i) {
+        const PartKind k = PartKind(i);
+        const FigurePart* p = t.find(k);
+        ASSERT_TRUE(p) << partName(k);
+        EXPECT_EQ(p->object->name(), partName(k));
+        EXPECT_EQ(p->body->kind(), k);
+    }
+    for (const FigureHinge& h : t.hinges()) EXPECT_GE(h.neighbour, 0) << t.parts()[size_t(h.part)].object->name();
+    EXPECT_EQ(t.largestJoinedGroup(), int(kNamedPartKinds));
+}
+
 struct DropCase {
     float speed;
     bool fracture;

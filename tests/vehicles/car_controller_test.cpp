@@ -255,6 +255,12 @@ const AirCase kAirCases[] = {
     {"one wheel down is not standing on the wheels", false, true, 16, 0.125f, 0, 0},
 };
 
+// A weightless vehicle "in the air" keeps moving, as one in flight does (one that stays put is
+// lying on something).
+void drift(CarRig& r) {
+    for (SceneObject* o : {r.body, r.front, r.back}) o->get<RigidBody>()->setVelocity(Vec2{3, 0});
+}
+
 TEST_F(MotorRulesTest, AirTimeCountsOnlyPastHalfASecondAfterStandingOnTheWheels) {
     for (const AirCase& ac : kAirCases) {
         SCOPED_TRACE(ac.name);
@@ -265,6 +271,7 @@ TEST_F(MotorRulesTest, AirTimeCountsOnlyPastHalfASecondAfterStandingOnTheWheels)
         SceneObject* root = local.scene->createDetached("Car");
         CarRig r = buildCar(*local.scene, *root, setup);
         local.scene->attach(root);
+        drift(r);
         localRig.gm->play = true;
         if (ac.stoodOnWheels || ac.oneSensorOnly) {
             r.frontSensor->_onGround = true;
@@ -294,6 +301,7 @@ TEST_F(MotorRulesTest, AirTimeNeedsARunningUnfinishedRun) {
     CarSetup setup;
     setup.gravityScale = 0;
     CarRig r = spawnCar(setup);
+    drift(r);
     r.frontSensor->_onGround = r.backSensor->_onGround = true;
     frame({}, 0.125f);
     r.frontSensor->_onGround = r.backSensor->_onGround = false;
@@ -360,6 +368,33 @@ TEST_F(MotorRulesTest, OnItsRoofWithTheBodyOnTheGroundItIsNotFlying) {
     EXPECT_FALSE(r.car->isFly);
     EXPECT_FALSE(r.car->touchGround);
     EXPECT_FLOAT_EQ(gm().flyTime, 0);
+}
+
+// Resting on a crate (nothing there is ground): after a second without moving it is not flying any
+// more, its air time stops and "Turn" works again.
+TEST_F(MotorRulesTest, LyingStillOnACrateIsNotFlyingOnceItHasNotMovedForASecond) {
+    addGround(scene(), 0);
+    CarSetup setup;
+    setup.at = {0, 1.0f};
+    CarRig r = spawnCar(setup);
+    frames(60);
+    ASSERT_TRUE(r.car->touchGround);
+    gm().play = true;
+    SceneObject* crate = scene().createObject("Crate");
+    crate->setPosition(Vec3{20, 1, 0});
+    crate->add<RigidBody>()->setMass(40);
+    crate->add<BoxCollider>()->setSize(Vec2{6, 2});
+    const Vec3 p = r.root->position();
+    r.root->setPosition(Vec3{p.x + 20, p.y + 2.2f, p.z});
+    frames(30);
+    EXPECT_TRUE(r.car->isFly);
+    frames(90);
+    EXPECT_FALSE(r.car->isFly);
+    const float f = gm().flyTime;
+    EXPECT_LT(f, 1.0f);
+    frames(300);
+    EXPECT_FALSE(r.car->isFly);
+    EXPECT_FLOAT_EQ(gm().flyTime, f);
 }
 
 // ---- Engine pitch --------------------------------------------------------------------------------

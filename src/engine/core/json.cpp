@@ -7,6 +7,14 @@
 
 namespace wl {
 
+JsonValue::JsonValue() = default;
+JsonValue::~JsonValue() = default;
+JsonValue::JsonValue(const JsonValue&) = default;
+JsonValue::JsonValue(JsonValue&&) noexcept = default;
+JsonValue& JsonValue::operator=(const JsonValue&) = default;
+JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
+
+
 const JsonValue* JsonValue::find(std::string_view key) const {
     for (auto& [k, v] : object)
         if (k == key) return &v;

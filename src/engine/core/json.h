@@ -23,6 +23,15 @@ public:
     std::vector<std::pair<std::string, JsonValue>> object;  // in file order
     int line = 0, column = 0;
 
+    // Out of line: clang with libstdc++ cannot instantiate the members' destructors while the class
+    // is still incomplete (a value holds pairs of itself).
+    JsonValue();
+    ~JsonValue();
+    JsonValue(const JsonValue&);
+    JsonValue(JsonValue&&) noexcept;
+    JsonValue& operator=(const JsonValue&);
+    JsonValue& operator=(JsonValue&&) noexcept;
+
     bool isNull() const { return type == Type::Null; }
     bool isBool() const { return type == Type::Bool; }
     bool isNumber() const { return type == Type::Number; }

@@ -14,6 +14,9 @@ public:
     void write(std::string_view line);
     // Errors that must be seen even when the game has switched the log off (broken data files, saves).
     void error(std::string_view line);
+    // Warnings reach stderr (or the sink) even when the log is switched off: a failed download or a
+    // malformed reply must not look like success.
+    void warning(std::string_view line);
     void setSink(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
     // Keeps every line written (switched-off lines excluded) for tests.
     void capture(bool on) { capture_ = on; if (!on) lines_.clear(); }

@@ -48,11 +48,13 @@ void Scene::attach(SceneObject* root, SceneObject* parent) {
     if (parent) {
         parent->children_.push_back(root);
         parent->childClean_ = true;  // the newcomer may be clean
+        parent->noteTreeChange();
     }
     attach(std::vector<SceneObject*>{root});
 }
 
 void Scene::attach(const std::vector<SceneObject*>& roots) {
+    ++treeChanges_;
     std::function<void(SceneObject*, bool)> settle = [&](SceneObject* o, bool parentActive) {
         o->live_ = true;
         o->activeInHierarchy_ = parentActive && o->activeSelf_;
@@ -147,6 +149,7 @@ void Scene::track(Component* c) {
 }
 
 void Scene::componentAdded(Component* c) {
+    ++treeChanges_;
     track(c);
     if (c->object_->activeInHierarchy_) createComponent(c);
 }
@@ -441,6 +444,7 @@ void Scene::unregister(Component* c) {
 }
 
 void Scene::destroyComponent(Component* c) {
+    ++treeChanges_;
     SceneObject* o = c->object_;
     disableComponent(c);
     if (c->created_) c->onRemove();
@@ -451,10 +455,12 @@ void Scene::destroyComponent(Component* c) {
         std::unique_ptr<Component> keep = std::move(*it);
         list.erase(it);
         keep.reset();
+        o->noteTreeChange();
     }
 }
 
 void Scene::destroyObject(SceneObject* o) {
+    ++treeChanges_;
     // Children first, so that a joint goes before the body it is attached to.
     while (!o->children_.empty()) destroyObject(o->children_.back());
     for (auto& c : o->components_) {
@@ -463,8 +469,12 @@ void Scene::destroyObject(SceneObject* o) {
     }
     for (auto& c : o->components_) unregister(c.get());
     while (!o->components_.empty()) o->components_.pop_back();
-    if (o->parent_) std::erase(o->parent_->children_, o);
-    else std::erase(roots_, o);
+    if (o->parent_) {
+        std::erase(o->parent_->children_, o);
+        o->parent_->noteTreeChange();
+    } else {
+        std::erase(roots_, o);
+    }
     if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) objects_[o->slot_].reset();
     compactNeeded_ = true;
 }
@@ -473,6 +483,8 @@ void Scene::transferRoot(SceneObject* root, Scene& to) {
     if (&to == this || root->parent_) return;
     changeStamp_ = nextChangeStamp();
     to.changeStamp_ = nextChangeStamp();
+    ++treeChanges_;
+    ++to.treeChanges_;
     std::erase(roots_, root);
     std::vector<SceneObject*> all;
     root->visit([&](SceneObject& o) { all.push_back(&o); });
@@ -489,6 +501,7 @@ void Scene::transferRoot(SceneObject* root, Scene& to) {
                     r.finished = true;
                     r.handle = {};
                 }
+            for (auto& m : modules_) m.second->componentMoved(*raw, to);
             dropFromLists(raw);
             auto bi = bucketIndex_.find(std::type_index(typeid(*raw)));
             if (bi != bucketIndex_.end()) std::erase(buckets_[bi->second].items, raw);

@@ -27,6 +27,9 @@ public:
     virtual ~SceneModule() = default;
     virtual void physicsStep(float /*dt*/) {}
     virtual void endOfFrame() {}
+    // A component of this scene is about to move to `to` with its object (kept across loads): a
+    // module that keeps it in a list hands it over.
+    virtual void componentMoved(Component& /*c*/, Scene& /*to*/) {}
 };
 
 class Scene {
@@ -73,6 +76,11 @@ public:
     // an object's activity changed, objects moved in or out); unique across all scenes, so a value
     // seen once is never seen again (work done for the scene as it was can be skipped until then).
     uint64_t changeStamp() const { return changeStamp_; }
+    // Goes up whenever the order of the tree may have changed or a tag was set: objects attached,
+    // re-parented, moved away or removed, components added or removed. Lists kept in tree order
+    // sort themselves again when it moves.
+    uint64_t treeChanges() const { return treeChanges_; }
+    void treeChanged() { ++treeChanges_; }
 
     // One frame with `physicsSteps` fixed steps (the scene manager counts them from the time).
     void frame(int physicsSteps);
@@ -169,6 +177,7 @@ private:
     std::vector<Ref<Component>> removeComponents_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneModule>>> modules_;
     bool compactNeeded_ = false;
+    uint64_t treeChanges_ = 0;
 };
 
 template <class T>

@@ -10,6 +10,11 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    if (live_) scene_->treeChanged();
+}
+
 void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
@@ -152,12 +157,14 @@ void SceneObject::setWorldPoseFromPhysics(Vec2 pos, float deg) {
 
 void SceneObject::setParent(SceneObject* p, bool keepWorld) {
     if (p == parent_ || p == this || (p && p->isDescendantOf(this))) return;
+    if (live_) scene_->treeChanged();
     Vec3 wp = position();
     float wr = rotation();
     Vec3 ws = lossyScale();
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        parent_->noteTreeChange();
     } else if (live_) {
         auto& roots = scene_->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
@@ -166,6 +173,7 @@ void SceneObject::setParent(SceneObject* p, bool keepWorld) {
     if (p) {
         p->children_.push_back(this);
         p->childClean_ = true;  // the newcomer may be clean
+        p->noteTreeChange();
     } else if (live_) {
         scene_->roots_.push_back(this);
     }
@@ -216,8 +224,13 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    noteTreeChange();
     if (live_) scene_->componentAdded(raw);
     return raw;
+}
+
+void SceneObject::noteTreeChange() {
+    for (SceneObject* o = this; o; o = o->parent_) ++o->treeChanges_;
 }
 
 }  // namespace wl

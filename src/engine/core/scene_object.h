@@ -22,7 +22,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = (l < 0 || l > 31) ? 0 : l; }
 
@@ -61,6 +61,10 @@ public:
     SceneObject* findChild(std::string_view path);  // "A/B/C" below this object
     bool isDescendantOf(const SceneObject* o) const;
     std::string path() const;  // names from the top, joined by '/'
+    // Goes up whenever this object's tree changes shape: a component added to or removed from it or
+    // a descendant, an object joining or leaving it. What is built from a tree (a figure's parts)
+    // is built again when this has moved on.
+    uint32_t treeChanges() const { return treeChanges_; }
 
     // Components.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -95,6 +99,7 @@ private:
     void markTransformDirty(bool byCode);
     void updateWorld() const;
     void refreshActive(bool parentActive);
+    void noteTreeChange();  // this object and every ancestor
 
     Scene* scene_;
     std::string name_, tag_;
@@ -117,6 +122,7 @@ private:
     mutable float worldRot_ = 0;
     mutable Vec3 worldScale_{1, 1, 1};
     uint32_t codeMoves_ = 0;
+    uint32_t treeChanges_ = 0;
     size_t slot_ = size_t(-1);  // place in the scene's object list
 };
 

@@ -17,6 +17,7 @@
 
 namespace wl {
 
+class Platform;
 class Scene;
 class SceneManager;
 class SceneObject;
@@ -52,6 +53,8 @@ struct Services {
     AssetCatalog assets;
     SceneManager* scenes = nullptr;
     TemplateSpawner* spawner = nullptr;
+    // The outside world (web requests, address handler, ad host, analytics), when the game has one.
+    Platform* platform = nullptr;
     std::string dataDir;
     bool headless = true;
 };

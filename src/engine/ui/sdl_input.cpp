@@ -96,6 +96,9 @@ void SdlInput::handle(const SDL_Event& e) {
                 case SDLK_SPACE:
                     setKey("key:space", "Boom", down);
                     break;
+                case SDLK_F3:
+                    setKey("key:f3", "Debug", down);
+                    break;
                 case SDLK_t:
                     setKey("key:t", "Turn", down);
                     break;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,4 +174,47 @@ TEST(Lifecycle, FindersSeeActiveObjectsOnly) {
     EXPECT_EQ(ts.scene->findWithTag("MainCamera"), nullptr);
     EXPECT_EQ(ts.scene->find<Recorder>(), nullptr);
     EXPECT_TRUE(ts.scene->findAll<Recorder>().empty());
+}
+
+// What is built from a tree is built again when the tree changes shape, and only then: every kind
+// of change reaches the root, and what does not change the shape leaves the count alone.
+struct Plain : Component {
+    WL_COMPONENT(Plain)
+};
+
+TEST(Lifecycle, TreeChangesCountReachesTheRootForEveryChangeOfShape) {
+    test::TestScene ts;
+    SceneObject* root = ts.object("root");
+    SceneObject* mid = ts.object("mid", root);
+    SceneObject* leaf = ts.object("leaf", mid);
+    SceneObject* other = ts.object("other");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    };
+    Component* added = nullptr;
+    const Step steps[] = {
+        {"component added below", [&] { added = leaf->add<Plain>(); }, true},
+        {"moved, renamed, switched off", [&] {
+             leaf->setPosition({1, 2, 0});
+             leaf->setName("renamed");
+             leaf->setActive(false);
+             leaf->setActive(true);
+         }, false},
+        {"removal asked for", [&] { ts.scene->remove(added); }, false},
+        {"component removed at the frame's end", [&] { ts.frame(); }, true},
+        {"child attached", [&] { ts.object("late", mid); }, true},
+        {"child taken out", [&] { leaf->setParent(other); }, true},
+        {"child put back", [&] { leaf->setParent(mid); }, true},
+        {"child removed at the frame's end", [&] {
+             ts.scene->remove(leaf);
+             ts.frame();
+         }, true},
+    };
+    for (const Step& s : steps) {
+        const uint32_t before = root->treeChanges();
+        s.act();
+        EXPECT_EQ(root->treeChanges() != before, s.changes) << s.what;
+    }
 }
