@@ -15,6 +15,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/run_report.h"
 #include "play/play_support.h"
+#include "run/pref_keys.h"
 #include "support/world_hash.h"
 
 namespace wl::play {
@@ -57,8 +58,8 @@ std::string trackData() {
 TEST(PinnedRun, TheCarWithGasHeldOnTheTestTrackEndsInThePinnedState) {
     const std::string data = trackData();
     PlayApp game(data, kSeed);
-    game.prefs().setInt("curLevel", 0);
-    game.prefs().setInt("curPlayer", 0);
+    game.prefs().set(keys::curLevel, 0);
+    game.prefs().set(keys::curPlayer, 0);
     ASSERT_TRUE(game.start(2));
     game.frames(kFrames, {"Jump"});
 
