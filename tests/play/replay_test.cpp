@@ -276,5 +276,34 @@ TEST(ReplayFile, OnlyARegularFileWithLinesWithinTheBoundIsRead) {
     std::filesystem::remove_all(dir);
 }
 
+// Each frame is in the file before the next one runs: a run killed at any point leaves a recording
+// of every frame it ran, which plays.
+TEST(ReplayRecorder, EachFrameReachesTheFileBeforeTheNextRuns) {
+    const std::string dir = tempDir("replay-flush");
+    const std::string file = dir + "/run.rec";
+    GameOptions o;
+    o.memoryPrefs = true;
+    GameApp app(o);
+    std::string err;
+    ReplayRecorder rec(file, 1, 2, *app.services().prefs, err);
+    ASSERT_TRUE(rec.ok()) << err;
+    app.setRecorder(&rec);
+    ASSERT_EQ(app.start(2), "");
+    for (size_t n = 1; n <= 5; ++n) {
+        app.frame(FrameInput{.held = {"Jump"}, .touches = {Touch{3, {100, 100}, Touch::Phase::Began}}});
+        auto r = Replay::load(file, err);
+        ASSERT_TRUE(r) << err;
+        EXPECT_EQ(r->frameCount(), n);
+        EXPECT_NE(r->cutShort, "");
+        EXPECT_EQ(r->input(n - 1).touches.size(), 1u);
+    }
+    app.setRecorder(nullptr);
+    EXPECT_EQ(rec.finish(), "");
+    auto r = Replay::load(file, err);
+    ASSERT_TRUE(r) << err;
+    EXPECT_EQ(r->cutShort, "") << "ended";
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace wl::play
