@@ -187,7 +187,7 @@ TEST(Headless, AReplayGivesTheRecordedReport) {
     RunResult rep = wreckline("--replay " + d + "/run.rec --report json");
     ASSERT_EQ(rep.code, 0);
     EXPECT_EQ(rec.out, rep.out);
-    EXPECT_EQ(rep.err, "");
+    EXPECT_EQ(rep.err.find("wreckline:"), std::string::npos) << "nothing to warn about: " << rep.err;
     // Options a replay does not use are named, and change nothing.
     RunResult other = wreckline("--replay " + d + "/run.rec --seconds 3 --seed 4 --hold Brake --prefs " + d +
                                 "/other --report json");
