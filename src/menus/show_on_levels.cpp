@@ -13,7 +13,7 @@ bool ShowOnLevels::offered(int32_t level) const {
 }
 
 void ShowOnLevels::onCreate() {
-    const int32_t level = prefs().hasKey(keys::kCurLevel) ? prefs().getInt(keys::kCurLevel) : fallbackLevel;
+    const int32_t level = prefs().find(keys::curLevel).value_or(fallbackLevel);
     if (!offered(level)) object().setActive(false);
 }
 

@@ -27,7 +27,7 @@ void CreateStickman::onStart() {
     if (SceneObject* c = scene().findWithTag(names::kTagMainCamera)) cam = c->get<Camera>();
     _gController = scene().find<IGameManager>();
     create_ = input().button(names::kButtonCreate);
-    open_icon = prefs().hasKey(keys::kOpenIcon) ? prefs().getInt(keys::kOpenIcon) : 0;
+    open_icon = prefs().get(keys::openIcon);
     for (size_t i = _buttons.size(); i-- > 0;) {
         if (int64_t(i) <= int64_t(open_icon)) break;
         if (_buttons[i]) _buttons[i]->object().setActive(false);

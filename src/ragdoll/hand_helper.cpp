@@ -14,7 +14,7 @@ void HandHelper::describe(Describer<HandHelper>& d) {
 
 void HandHelper::onStart() {
     if (gaz) gaz->setActive(false);
-    if (prefs().hasKey(keys::kHelper)) _hide = prefs().getInt(keys::kHelper);
+    if (auto h = prefs().find(keys::helper)) _hide = *h;
     if (_hide == 1) dismissed();
     _create = scene().find<CreateStickman>();
 }
@@ -33,7 +33,7 @@ void HandHelper::AddStick() {
 
 void HandHelper::HideHelper() {
     dismissed();
-    prefs().setInt(keys::kHelper, 1);
+    prefs().set(keys::helper, 1);
 }
 
 }  // namespace wl

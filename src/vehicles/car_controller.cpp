@@ -135,7 +135,7 @@ void carController::turnUpright() {
     if (!transport) return;
     const Vec2 at = _body ? _body->position() : object().position().xy();
     // This vehicle, controller included, is removed by the call (at the end of the frame).
-    transport->AddCarPose(prefs().getInt(keys::kCurPlayer, 0));
+    transport->AddCarPose(prefs().get(keys::curPlayer));
     if (SceneObject* fresh = transport->curCar.get()) {
         const Vec3 p = fresh->position();
         fresh->setPosition(Vec3{at.x, at.y + kTurnLift, p.z});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_scene.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -15,7 +16,7 @@ TEST(ShowOnLevels, OnlyTheListedLevelsKeepTheObject) {
     } cases[] = {{1, 0, true}, {3, 0, true}, {0, 0, false}, {2, 0, false}, {-1, 0, false}, {-1, 3, true}};
     for (const Case& c : cases) {
         TestScene ts;
-        if (c.saved >= 0) ts.services.prefs->setInt("curLevel", c.saved);
+        if (c.saved >= 0) ts.services.prefs->set(keys::curLevel, c.saved);
         SceneObject* o = ts.scene->createDetached("Builder");
         auto* s = o->add<ShowOnLevels>();
         s->levels = {1, 3};

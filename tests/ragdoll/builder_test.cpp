@@ -11,6 +11,7 @@
 #include "ragdoll/player_settings.h"
 #include "run/run_fixture.h"
 #include "support/test_scene.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -20,7 +21,7 @@ struct BuilderRig {
 
     // The builder with `kinds` kind buttons; `open` is the stored "open_icon" (negative: none).
     void build(int kinds = 5, int open = -1) {
-        if (open >= 0) ts.services.prefs->setInt("open_icon", open);
+        if (open >= 0) ts.services.prefs->set(keys::openIcon, open);
         SceneObject* g = ts.scene->createDetached("GameManager");
         gm = g->add<IGameManager>();
         g->add<GameController>();
@@ -194,11 +195,11 @@ TEST_F(BuilderTest, TheHandShowsOnceTheRunIsOnAndIsDismissedForGood) {
     EXPECT_FALSE(hand->activeSelf());
     EXPECT_FALSE(text->activeSelf());
     EXPECT_TRUE(gaz->activeSelf());
-    EXPECT_EQ(ts.services.prefs->getInt("helper", 0), 1);
+    EXPECT_EQ(ts.services.prefs->find(keys::helper).value_or(0), 1);
 }
 
 TEST_F(BuilderTest, ADismissedHandHidesItselfWhenFirstShown) {
-    ts.services.prefs->setInt("helper", 1);
+    ts.services.prefs->set(keys::helper, 1);
     build();
     gm->play = true;
     frame(false);

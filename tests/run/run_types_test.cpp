@@ -18,6 +18,7 @@
 #include "engine/ui/ui_types.h"
 #include "run/game_controller.h"
 #include "run/i_game_manager.h"
+#include "run/pref_keys.h"
 #include "run/sound_manager.h"
 #include "support/test_scene.h"
 
@@ -150,8 +151,8 @@ class SceneFileBinding : public RunTypesTest, public ::testing::WithParamInterfa
 
 TEST_P(SceneFileBinding, ValueWrittenInTheFileChangesWhatTheComponentDoes) {
     SCOPED_TRACE(GetParam().what);
-    ts.services.prefs->setInt("totalScore", 1234567);
-    ts.services.prefs->setInt("Blood", 2);
+    ts.services.prefs->set(keys::totalScore, 1234567);
+    ts.services.prefs->set(keys::blood, 2);
     ASSERT_EQ(load(std::string(kCarAt20) + GetParam().objects), "");
     ts.frame();
     GetParam().check(*this, ts);

@@ -427,7 +427,7 @@ TEST_F(MotorRulesTest, EnginePitchFollowsSpeedAndTimeScale) {
         CarRig r = buildCar(*local.scene, *root, setup);
         local.scene->attach(root);
         // The burst strength comes from the saved slider; the burst itself is switched on by hand.
-        local.services.prefs->setFloat(keys::kSliderSlowMo, c.slowMo);
+        local.services.prefs->set(keys::sliderSlowMo, c.slowMo);
         localRig.gm->slowMo = c.slowMo != 1;
         local.frame();
         // Straight up, so the pinned start does not stop it.
@@ -604,7 +604,7 @@ TEST_F(TurnTest, OnTheGroundAFreshUprightCopyAppearsFiveUnitsAboveKeepingThePose
     frames(40);
     ASSERT_FALSE(controller(old.get())->isFly);
     // The saved choice counts, not the manager's field (both entries are the same vehicle).
-    ts.services.prefs->setInt(keys::kCurPlayer, 0);
+    ts.services.prefs->set(keys::curPlayer, 0);
     const size_t spawnsBefore = templates.calls.size();
     const Vec2 at = oldBody->position().xy();
     frame({kTurn});
@@ -617,7 +617,7 @@ TEST_F(TurnTest, OnTheGroundAFreshUprightCopyAppearsFiveUnitsAboveKeepingThePose
     EXPECT_NEAR(fresh->position().y, at.y + carController::kTurnLift, 0.05f);
     EXPECT_FLOAT_EQ(fresh->rotation(), 0);
     EXPECT_EQ(shownPose(fresh), 2);
-    EXPECT_EQ(ts.services.prefs->getInt(keys::kCurPose), 2);
+    EXPECT_EQ(ts.services.prefs->get(keys::curPose), 2);
     EXPECT_EQ(follow->target.get(), fresh->findChild("Body"));
     frame();
     // The new copy starts without the latch: its first drop earns no air time.
@@ -643,7 +643,7 @@ TEST_F(TurnTest, InTheAirTurnIsIgnored) {
 // ---- The finish line ------------------------------------------------------------------------------
 
 TEST_F(MotorRulesTest, TheFinishLineEndsTheRunOnceThenTheEngineFallsSilent) {
-    ts.services.prefs->setInt(keys::kTotalScore, 1000);  // read by the controller before its first frame
+    ts.services.prefs->set(keys::totalScore, 1000);  // read by the controller before its first frame
     addGround(scene(), 0);
     auto* follow = scene().createObject("Main Camera")->add<CameraFollow>();
     CarSetup setup;
@@ -665,7 +665,7 @@ TEST_F(MotorRulesTest, TheFinishLineEndsTheRunOnceThenTheEngineFallsSilent) {
     frames(3);
     EXPECT_TRUE(gm().finish);
     EXPECT_EQ(rig->gc->totalScore, 1115);
-    EXPECT_EQ(ts.services.prefs->getInt(keys::kTotalScore), 1115);
+    EXPECT_EQ(ts.services.prefs->get(keys::totalScore), 1115);
     EXPECT_FALSE(follow->enabled());
     EXPECT_TRUE(rig->scoreTable->activeSelf());
     const auto& lines = ts.services.log.lines();

@@ -1,6 +1,7 @@
 #include "engine/render/sprite_library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,16 +28,10 @@ void SpriteShape::boundary(float grow, int segments, std::vector<Vec2>& out) con
     segments = std::max(segments, 8);
     int quarter = std::max(2, segments / 4);
     switch (kind) {
-        case Kind::Circle: {
-            float r = radius + grow;
-            for (int i = 0; i < segments; ++i) {
-                float a = 2 * kPi * float(i) / float(segments);
-                out.push_back({std::cos(a) * r, std::sin(a) * r});
-            }
-            break;
-        }
+        case Kind::Circle:
         case Kind::Ellipse: {
-            float rx = size.x * 0.5f + grow, ry = size.y * 0.5f + grow;
+            const bool circle = kind == Kind::Circle;
+            float rx = (circle ? radius : size.x * 0.5f) + grow, ry = (circle ? radius : size.y * 0.5f) + grow;
             for (int i = 0; i < segments; ++i) {
                 float a = 2 * kPi * float(i) / float(segments);
                 out.push_back({std::cos(a) * rx, std::sin(a) * ry});
@@ -333,6 +328,19 @@ std::string SpriteLibrary::addDirectory(const std::string& dir) {
 const SpriteDef* SpriteLibrary::find(std::string_view name) const {
     auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : &it->second;
+}
+
+SpriteLibrary::Serial::Serial() {
+    static std::atomic<uint64_t> next{1};
+    value = next++;
+}
+
+const SpriteDef* SpriteLibrary::resolve(const SpriteRef& r) const {
+    if (r.resolved && r.resolvedBy == serial_.value && r.resolved->name == r.name) return r.resolved;
+    const SpriteDef* d = find(r.name);
+    r.resolved = d;
+    r.resolvedBy = d ? serial_.value : 0;
+    return d;
 }
 
 std::vector<std::string> SpriteLibrary::names() const {
