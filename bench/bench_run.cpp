@@ -6,6 +6,7 @@
 
 #include "game/game_app.h"
 #include "run/level_manager.h"
+#include "run/pref_keys.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ void LevelRun(benchmark::State& state, int level) {
         auto app = std::make_unique<wl::GameApp>(o);
         // The game's log lines (the end of a run) would land in the middle of the table and its JSON.
         app->services().log.setEnabled(false);
-        app->services().prefs->setInt("curLevel", level);
-        app->services().prefs->setInt("curPlayer", 0);
+        app->services().prefs->set(wl::keys::curLevel, level);
+        app->services().prefs->set(wl::keys::curPlayer, 0);
         if (!app->start(2).empty()) {
             state.SkipWithError("the level scene does not load");
             break;

@@ -18,6 +18,7 @@
 #include "engine/render/mesh_filter.h"
 #include "game/game_app.h"
 #include "ragdoll/enemy.h"
+#include "run/pref_keys.h"
 
 namespace bench {
 
@@ -51,8 +52,8 @@ inline std::string startLevelZero(std::unique_ptr<wl::GameApp>& app, float fixed
     o.memoryPrefs = true;
     app = std::make_unique<wl::GameApp>(o);
     app->services().log.setEnabled(false);
-    app->services().prefs->setInt("curLevel", 0);
-    app->services().prefs->setInt("curPlayer", 0);
+    app->services().prefs->set(wl::keys::curLevel, 0);
+    app->services().prefs->set(wl::keys::curPlayer, 0);
     std::string error = app->start(2);
     if (!error.empty()) return error;
     // Two frames: the terrain's collider is built in the frame after the level appears.

@@ -7,6 +7,7 @@
 #include "game/run_report.h"
 #include "app/window_loop.h"
 #include "engine/render/renderer.h"
+#include "run/pref_keys.h"
 
 namespace wl {
 
@@ -21,8 +22,8 @@ static GameOptions optionsFrom(const CommandLine& cl, bool headless) {
 }
 
 static int firstScene(const CommandLine& cl, GameApp& app) {
-    if (cl.level >= 0) app.services().prefs->setInt("curLevel", cl.level);
-    if (cl.vehicle >= 0) app.services().prefs->setInt("curPlayer", cl.vehicle);
+    if (cl.level >= 0) app.services().prefs->set(keys::curLevel, cl.level);
+    if (cl.vehicle >= 0) app.services().prefs->set(keys::curPlayer, cl.vehicle);
     if (cl.scene >= 0) return cl.scene;
     return (cl.level >= 0 || cl.vehicle >= 0) ? 2 : 0;
 }
@@ -70,11 +71,9 @@ static int runReplay(const CommandLine& cl) {
     o.memoryPrefs = true;  // a replay never touches the player's saves
     GameApp app(o);
     Prefs& prefs = *app.services().prefs;
-    for (auto& e : replay->prefs) {
-        if (e.type == "int") prefs.setInt(e.key, int32_t(std::strtol(e.value.c_str(), nullptr, 10)));
-        else if (e.type == "float") prefs.setFloat(e.key, std::strtof(e.value.c_str(), nullptr));
-        else prefs.setString(e.key, e.value);
-    }
+    for (auto& e : replay->prefs)
+        if (std::string bad = prefs.setEntry(e); !bad.empty())
+            std::fprintf(stderr, "wreckline: %s: saved setting %s; left out\n", cl.replayFile.c_str(), bad.c_str());
     err = app.start(replay->scene);
     if (!err.empty()) {
         std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", replay->scene, err.c_str());

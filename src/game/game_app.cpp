@@ -10,6 +10,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/virtual_button.h"
 #include "game/game_types.h"
+#include "run/pref_keys.h"
 #include "services/service_settings.h"
 
 namespace wl {
@@ -35,7 +36,7 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
     services_.random.reseed(options_.seed);
     if (!options_.memoryPrefs) {
         std::string dir = options_.prefsDir.empty() ? Prefs::defaultDir() : options_.prefsDir;
-        services_.prefs = std::make_unique<Prefs>(dir, &services_.log);
+        services_.prefs = std::make_unique<Prefs>(dir, &services_.log, keys::table);
     }
     registerGameTypes(services_.types);
     // Sprites and clips first: scene files are checked against their names.
@@ -62,6 +63,8 @@ GameApp::~GameApp() {
     scenes_.reset();
     content_.reset();
     platform_.reset();
+    // What the last frame (or the scenes' removal) changed.
+    services_.prefs->flush();
 }
 
 std::string GameApp::start(int sceneIndex) { return scenes_->loadNow(sceneIndex); }

@@ -5,6 +5,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "hazards/hazard_types.h"
 #include "menus/menu_types.h"
 #include "presentation/presentation_types.h"
 #include "ragdoll/ragdoll_types.h"
@@ -23,6 +24,7 @@ void registerGameTypes(TypeRegistry& r) {
     registerPresentationTypes(r);
     registerRagdollTypes(r);
     registerVehicleTypes(r);
+    registerHazardTypes(r);
 }
 
 }  // namespace wl

@@ -1,5 +1,7 @@
 #include "menus/button_level.h"
 
+#include <optional>
+
 #include "engine/core/prefs.h"
 #include "engine/core/scene.h"
 #include "menus/buy_level.h"
@@ -37,7 +39,7 @@ void ButtonLevel::onStart() {
     if (_parentButton) _parentButton->interactable = false;
     if (_txt) _txt->setText(std::to_string(price));
     if (price < 0) log().error("ButtonLevel \"" + Name + "\" on " + object().path() + ": a price below 0 is never charged");
-    if (prefs().hasKey(Name)) state = prefs().getInt(Name);
+    if (auto s = prefs().find(keys::bought(Name))) state = *s;
     if (state == 1) {
         if (_parentButton) _parentButton->interactable = true;
         purchased = true;
@@ -60,6 +62,7 @@ void ButtonLevel::onFrame() {
 
 void ButtonLevel::ConfirmBuy() {
     if (_panel) _panel->setActive(true);
+    if (_mMenu && _mMenu->_txtPrice) _mMenu->_txtPrice->setText(std::to_string(price));
     if (!ok) return;
     ok->onClick.clear();
     Ref<ButtonLevel> self(this);
@@ -73,24 +76,27 @@ void ButtonLevel::ConfirmBuy() {
 }
 
 void ButtonLevel::Buy() {
-    // Once bought, never charged again; and the price is checked against the total as it is now, not
-    // only against this frame's copy (two purchases in one frame must not overspend it).
+    // Once bought, never charged again; and the price is charged against the total as it is stored
+    // now, not only against this frame's copy (two purchases in one frame, or another game sharing
+    // the store, must not overspend it).
     if (purchased || price < 0) return;
     if (totalScore < price) return;
-    if (!_gController || _gController->totalScore < price) return;
+    if (!_gController) return;
+    const std::optional<int32_t> left = prefs().spend(keys::totalScore, price);
+    // Bought or refused, the controller now holds what is stored.
+    _gController->totalScore = prefs().get(keys::totalScore);
+    totalScore = _gController->totalScore;
+    if (!left) return;
     state = 1;
     purchased = true;
     if (_parentButton) _parentButton->interactable = true;
-    _gController->totalScore -= price;
-    totalScore = _gController->totalScore;
-    prefs().setInt(keys::kTotalScore, _gController->totalScore);
-    prefs().setInt(Name, state);
+    prefs().set(keys::bought(Name), state);
     object().setActive(false);
     if (_panel) _panel->setActive(false);
     if (scene().buildIndex() == kLevelScene)
         if (auto* badge = scene().find<PushVehicle>()) badge->RefreshPurchase();
     const int32_t icon = openIconFor(Name);
-    if (icon >= 0) prefs().setInt(keys::kOpenIcon, icon);
+    if (icon >= 0) prefs().set(keys::openIcon, icon);
 }
 
 }  // namespace wl

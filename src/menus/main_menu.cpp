@@ -5,6 +5,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
+#include "menus/cam_effect.h"
 #include "run/pref_keys.h"
 
 namespace wl {
@@ -12,7 +13,8 @@ namespace wl {
 void MainMenu::describe(Describer<MainMenu>& d) {
     d.field("totalScore", &MainMenu::totalScore)
         .field("_txtScore", &MainMenu::_txtScore)
-        .field("_sfxClick", &MainMenu::_sfxClick);
+        .field("_sfxClick", &MainMenu::_sfxClick)
+        .field("_camEffect", &MainMenu::_camEffect);
     d.method("NewGame", &MainMenu::NewGame)
         .method("LoadLevel", &MainMenu::LoadLevel)
         .method("ExitGame", &MainMenu::ExitGame)
@@ -23,16 +25,20 @@ void MainMenu::describe(Describer<MainMenu>& d) {
 
 void MainMenu::onStart() {
     _audio = object().get<AudioSource>();
-    if (prefs().hasKey(keys::kTotalScore)) totalScore = prefs().getInt(keys::kTotalScore);
+    if (auto t = prefs().find(keys::totalScore)) totalScore = *t;
     if (_txtScore) _txtScore->setText("Score: " + std::to_string(totalScore));
 }
 
 void MainMenu::NewGame(int _level) {
-    prefs().setInt(keys::kCurLevel, _level);
+    prefs().set(keys::curLevel, _level);
     LoadLevel(kLevelScene);
 }
 
 void MainMenu::LoadLevel(int _level) {
+    if (_camEffect) {
+        _camEffect->PlayLevel(_level);
+        return;
+    }
     if (services().scenes) services().scenes->load(_level);
 }
 
@@ -41,7 +47,7 @@ void MainMenu::ExitGame() {
 }
 
 void MainMenu::ChangeStyle(int _num) {
-    prefs().setInt(keys::kStyle, _num);
+    prefs().set(keys::style, _num);
 }
 
 void MainMenu::PlayClickSound() {

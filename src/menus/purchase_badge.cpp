@@ -17,10 +17,10 @@ void PurchaseBadge::onStart() {
 void PurchaseBadge::RefreshPurchase() {
     _avaliable = 0;
     // The saved total, not the controller's: the badge counts what the store holds.
-    if (prefs().hasKey(keys::kTotalScore)) _totalScore = prefs().getInt(keys::kTotalScore);
+    if (auto t = prefs().find(keys::totalScore)) _totalScore = *t;
     for (size_t i = 0; i < price.size(); ++i) {
         const std::string key = prefix_ + std::to_string(int64_t(firstItem) + int64_t(i));
-        if (prefs().hasKey(key) && prefs().getInt(key) != 0) continue;
+        if (prefs().get(keys::bought(key)) != 0) continue;
         if (_totalScore >= price[i]) ++_avaliable;
     }
     if (!_push) return;

@@ -30,13 +30,13 @@ void LocalizationManager::fail(const std::string& what) const {
 }
 
 void LocalizationManager::Lang(std::string value) {
-    prefs().setString(keys::kSLanguageL, value);
+    prefs().set(keys::language, value);
     lang = std::move(value);
 }
 
 void LocalizationManager::SetLang(std::string lan) {
-    prefs().setString(keys::kSLanguageL, lan);
-    lang = prefs().getString(keys::kSLanguageL);
+    prefs().set(keys::language, lan);
+    lang = prefs().get(keys::language);
 }
 
 const std::string* LocalizationManager::findWord(std::string_view lan, std::string_view key) const {

@@ -7,6 +7,7 @@
 #include "presentation/car_gui.h"
 #include "presentation/collider_creator.h"
 #include "presentation/locale_string.h"
+#include "presentation/interval_actions.h"
 #include "presentation/lerpz_gui.h"
 #include "presentation/localization_manager.h"
 #include "presentation/new_parallax.h"
@@ -31,6 +32,7 @@ void registerPresentationTypes(TypeRegistry& r) {
     r.add<BasicGUI>();
     r.add<CarGUI>();
     r.add<LerpzGUI>();
+    r.add<IntervalActions>();
 }
 
 }  // namespace wl

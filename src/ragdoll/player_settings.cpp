@@ -40,7 +40,7 @@ void PlayerSettings::describe(Describer<PlayerSettings>& d) {
 void PlayerSettings::onCreate() {
     _fatman = scene().find<Fatman>();
     // The choice stored by a purchase or a skin button is the one worn from the start of the scene.
-    if (prefs().hasKey(keys::kSkin)) _skin = prefs().getInt(keys::kSkin);
+    if (auto s = prefs().find(keys::skin)) _skin = *s;
 }
 
 bool PlayerSettings::look(int32_t skin, Look& out) const {
@@ -68,7 +68,7 @@ bool PlayerSettings::inPans(int32_t skin, PartKind k) {
 }
 
 void PlayerSettings::chosen() {
-    prefs().setInt(keys::kSkin, _skin);
+    prefs().set(keys::skin, _skin);
     SceneObject* cam = scene().findWithTag(names::kTagMainCamera);
     CamEffect* fx = cam ? cam->get<CamEffect>() : nullptr;
     if (!fx) fx = scene().find<CamEffect>();

@@ -2,9 +2,18 @@
 
 #include "engine/core/reflect.h"
 #include "ragdoll/body.h"
+#include "ragdoll/create_stickman.h"
 #include "ragdoll/enemy.h"
 #include "ragdoll/fatman.h"
+#include "ragdoll/hand_helper.h"
 #include "ragdoll/player_settings.h"
+#include "ragdoll/enemy_run.h"
+#include "ragdoll/hero.h"
+#include "ragdoll/ignore_2d.h"
+#include "ragdoll/jernova.h"
+#include "ragdoll/press.h"
+#include "ragdoll/pyramide_stick.h"
+#include "ragdoll/trigger_add_enemy.h"
 
 namespace wl {
 
@@ -13,6 +22,15 @@ void registerRagdollTypes(TypeRegistry& r) {
     r.add<Body>();
     r.add<PlayerSettings>();
     r.add<Fatman>();
+    r.add<CreateStickman>();
+    r.add<HandHelper>();
+    r.add<Enemy_run>();
+    r.add<TriggerAddEnemy>();
+    r.add<PyramideStick>();
+    r.add<Hero>();
+    r.add<Ignore2D>();
+    r.add<Press>();
+    r.add<Jernova>();
 }
 
 }  // namespace wl

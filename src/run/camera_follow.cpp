@@ -53,8 +53,7 @@ void CameraFollow::onStart() {
         if (auto* cam = object().get<Camera>()) cam->orthographicSize = kMenuZoom;
     } else {
         // The slider runs the other way from the size: a higher value means a closer camera.
-        _camZoom = prefs().hasKey(keys::kSliderCam) ? 25.0f - prefs().getFloat(keys::kSliderCam) + 9.0f
-                                                    : kDefaultZoom;
+        _camZoom = kZoomMirror - prefs().get(keys::sliderCam);
         if (auto* cam = object().get<Camera>()) cam->orthographicSize = _camZoom;
     }
 }

@@ -25,7 +25,8 @@ class CameraFollow : public Component {
     float _camZoom = 0;
 
     static constexpr float kMenuZoom = 17;
-    static constexpr float kDefaultZoom = 17;
+    // The level camera's size is this minus the zoom slider, so a higher value comes closer.
+    static constexpr float kZoomMirror = 34;
 
     // One step of a critically damped spring from `current` toward `goal` over `dt` seconds;
     // `velocity` carries the spring's state between calls. Never overshoots the goal.

@@ -1,8 +1,5 @@
 #include "run/finish_flow.h"
 
-#include <cstdint>
-
-#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "run/camera_follow.h"
 #include "run/game_controller.h"
@@ -26,8 +23,9 @@ bool FinishFlow::run(Scene& scene) const {
     if (onInterstitialRequest) onInterstitialRequest(scene);
 
     if (gc) {
-        gc->totalScore = saturatingAdd(gc->totalScore, gm->curentScore);
-        scene.services().prefs->setInt(keys::kTotalScore, gc->totalScore);
+        // Added to the total as stored now, not as this game read it: another game sharing the
+        // store may have finished or bought since. Stops at the top of the range.
+        gc->totalScore = scene.services().prefs->add(keys::totalScore, gm->curentScore);
     } else {
         scene.services().log.write("finish: no game controller, the crash score is not added");
     }

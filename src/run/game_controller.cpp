@@ -16,15 +16,9 @@ void GameController::describe(Describer<GameController>& d) {
 
 void GameController::onStart() {
     _iManager = scene().find<IGameManager>();
-    if (prefs().hasKey(keys::kTotalScore)) totalScore = prefs().getInt(keys::kTotalScore);
-    if (prefs().hasKey(keys::kBlood)) {
-        // Only 0 and 1 mean anything; other values leave the scene's choice.
-        const int32_t b = prefs().getInt(keys::kBlood);
-        if (b == 0)
-            onBlood = false;
-        else if (b == 1)
-            onBlood = true;
-    }
+    if (auto t = prefs().find(keys::totalScore)) totalScore = *t;
+    // A value other than 0 or 1 reads as missing and leaves the scene's choice.
+    if (auto b = prefs().find(keys::blood)) onBlood = *b == 1;
 }
 
 void GameController::onFrame() {

@@ -23,8 +23,8 @@ void show(const Ref<TextLabel>& label, std::string text) {
     if (label) label->setText(std::move(text));
 }
 
-// A burst slower than this would stand the game still (or run it backwards) on a broken save.
-constexpr float kMinSlowMoScale = 0.05f;
+// The slowest burst the strength slider allows; a strength set in code past it cannot stop time either.
+constexpr float kMinSlowMoScale = 2.0f - keys::sliderSlowMo.max;
 
 }  // namespace
 
@@ -74,17 +74,11 @@ void IGameManager::onStart() {
     if (_gController) totalScore = _gController->totalScore;
     setShown(_scoreTable, false);
 
-    if (prefs().hasKey(keys::kSliderSlowMo)) {
-        _slowMo = prefs().getFloat(keys::kSliderSlowMo);
-    } else {
-        _slowMo = kDefaultSlowMo;
-        prefs().setFloat(keys::kSliderSlowMo, kDefaultSlowMo);
-    }
-    if (2.0f - _slowMo < kMinSlowMoScale)
-        log().error("IGameManager: saved \"sliderSlowMo\" " + jsonFloat(_slowMo) +
-                    " would stop time; slow motion runs at " + jsonFloat(kMinSlowMoScale) + " instead");
+    // Kept in its range by the store: a burst never stops time or runs it backwards.
+    if (!prefs().has(keys::sliderSlowMo)) prefs().set(keys::sliderSlowMo, keys::sliderSlowMo.def);
+    _slowMo = prefs().get(keys::sliderSlowMo);
 
-    if (prefs().hasKey(keys::kSound)) mute = prefs().getInt(keys::kSound);
+    if (auto s = prefs().find(keys::sound)) mute = *s;
     if (mute == 0)
         services().audio.masterVolume = 1;
     else if (mute == 1)
@@ -171,7 +165,7 @@ void IGameManager::ClearSave() {
 void IGameManager::AddCar() {
     TransportManager* tm = scene().find<TransportManager>();
     if (!tm) return;
-    tm->AddCarPose(prefs().getInt(keys::kCurPlayer, 0));
+    tm->AddCarPose(prefs().get(keys::curPlayer));
 }
 
 PlayerPose* IGameManager::newCarPose() const {

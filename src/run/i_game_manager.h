@@ -52,7 +52,6 @@ class IGameManager : public Component {
     int32_t curTransport = 0;
     Ref<GameController> _gController;
 
-    static constexpr float kDefaultSlowMo = 1.7f;
     static constexpr float kNormalFixedDeltaTime = 0.02f;
     static constexpr float kSlowMoSeconds = 0.5f;
 

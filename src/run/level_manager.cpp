@@ -14,7 +14,8 @@ void LevelManager::describe(Describer<LevelManager>& d) {
 }
 
 void LevelManager::onCreate() {
-    if (prefs().hasKey(keys::kCurLevel)) curLevel = prefs().getInt(keys::kCurLevel);
+    // Into the list before anything uses it: the game manager copies it and scores by it.
+    curLevel = prefs().index(keys::curLevel, curLevel, levels.size());
     AddLevel(curLevel);
 }
 
@@ -24,7 +25,7 @@ void LevelManager::AddLevel(int _count) {
     if (index < 0) return;
     _level = scene().spawn(levels[size_t(index)], Vec3{0, 0, 0});
     // The clamped index is what was built, so that is what the next load should build.
-    prefs().setInt(keys::kCurLevel, index);
+    prefs().set(keys::curLevel, index);
 }
 
 }  // namespace wl

@@ -14,7 +14,7 @@ void PlayerPose::describe(Describer<PlayerPose>& d) {
 }
 
 void PlayerPose::onEnable() {
-    if (prefs().hasKey(keys::kCurPose)) curPose = prefs().getInt(keys::kCurPose);
+    curPose = prefs().index(keys::curPose, curPose, _pose.size());
     ShowPose(curPose);
 }
 
@@ -25,7 +25,7 @@ void PlayerPose::ShowPose(int count) {
         if (p) p->setActive(false);
     if (auto& shown = _pose[size_t(index)]) shown->setActive(true);
     curPose = index;
-    prefs().setInt(keys::kCurPose, curPose);
+    prefs().set(keys::curPose, curPose);
 }
 
 void PlayerPose::NextPose() {

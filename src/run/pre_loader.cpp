@@ -14,14 +14,13 @@ void PreLoader::describe(Describer<PreLoader>& d) {
 
 void PreLoader::onStart() {
     Prefs& p = prefs();
-    if (p.hasKey(keys::kZapusk)) {
-        const int32_t n = p.getInt(keys::kZapusk);
-        zapusk = saturatingAdd(n, 1);
-        p.setInt(keys::kZapusk, zapusk);
-        if (n == 0) p.setInt(keys::kBlood, 1);
+    if (auto n = p.find(keys::zapusk)) {
+        zapusk = saturatingAdd(*n, 1);
+        p.set(keys::zapusk, zapusk);
+        if (*n == 0) p.set(keys::blood, 1);
     } else {
-        p.setInt(keys::kZapusk, 0);
-        p.setInt(keys::kBlood, 0);
+        p.set(keys::zapusk, 0);
+        p.set(keys::blood, 0);
     }
 }
 

@@ -12,7 +12,8 @@ void TransportManager::describe(Describer<TransportManager>& d) {
 }
 
 void TransportManager::onCreate() {
-    if (prefs().hasKey(keys::kCurPlayer)) curPlayer = prefs().getInt(keys::kCurPlayer);
+    // Into the list before anything uses it: the game manager copies it and scores by it.
+    curPlayer = prefs().index(keys::curPlayer, curPlayer, transport.size());
     if (!curCar) AddCar(curPlayer);
 }
 
@@ -27,17 +28,17 @@ int TransportManager::respawn(int count) {
 
 void TransportManager::AddCar(int count) {
     // Before the spawn: the new vehicle's pose component reads it as it comes to life.
-    prefs().setInt(keys::kCurPose, 0);
+    prefs().set(keys::curPose, 0);
     const int index = respawn(count);
     if (index < 0) return;
-    prefs().setInt(keys::kCurPlayer, index);
+    prefs().set(keys::curPlayer, index);
     curPlayer = index;
 }
 
 void TransportManager::AddCarPose(int count) {
     const int index = respawn(count);
     if (index < 0) return;
-    prefs().setInt(keys::kCurPlayer, index);
+    prefs().set(keys::curPlayer, index);
 }
 
 }  // namespace wl

@@ -90,12 +90,29 @@ bool carController::sensorOnGround(size_t i) const {
     return i < _chassis.size() && _chassis[i] && _chassis[i]->_onGround;
 }
 
+bool carController::restingStill() {
+    if (!_body) return false;
+    const Vec2 p = _body->position();
+    const float a = _body->rotation();
+    if (!stillKnown_ || (p - stillAt_).length() > kStillDistance || std::fabs(a - stillAngle_) > kStillDegrees) {
+        stillKnown_ = true;
+        stillAt_ = p;
+        stillAngle_ = a;
+        stillTime_ = 0;
+        return false;
+    }
+    stillTime_ += time().deltaTime;
+    return stillTime_ >= kStillSeconds;
+}
+
 void carController::airTime() {
     IGameManager& gm = *_iManager;
     const bool s0 = sensorOnGround(0), s1 = sensorOnGround(1);
     if (!_onGround && s0 && s1) touchGround = true;
+    // Lying still on a crate, a prop or its own rider is not flight, though nothing there is ground.
+    const bool still = restingStill();
     if (gm.play && !gm.finish) {
-        if (_onGround || s0 || s1) {
+        if (_onGround || s0 || s1 || still) {
             isFly = false;
             tmpTimer = 0;
         } else {
@@ -118,7 +135,7 @@ void carController::turnUpright() {
     if (!transport) return;
     const Vec2 at = _body ? _body->position() : object().position().xy();
     // This vehicle, controller included, is removed by the call (at the end of the frame).
-    transport->AddCarPose(prefs().getInt(keys::kCurPlayer, 0));
+    transport->AddCarPose(prefs().get(keys::curPlayer));
     if (SceneObject* fresh = transport->curCar.get()) {
         const Vec3 p = fresh->position();
         fresh->setPosition(Vec3{at.x, at.y + kTurnLift, p.z});

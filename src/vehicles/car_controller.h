@@ -51,6 +51,9 @@ class carController : public Component {
     static constexpr float kPitchPerSqrSpeed = 0.0001f;
     static constexpr float kMinPitch = 0.1f, kMaxPitch = 2;
     static constexpr float kAudioVolume = 0.5f;
+    // A vehicle that has stayed within this distance (and turn) of one place for this long is lying
+    // on something, whatever it is, and not flying.
+    static constexpr float kStillDistance = 0.1f, kStillDegrees = 3, kStillSeconds = 1;
 
     // Ends the run; only the first call in a scene does anything.
     void Finish();
@@ -77,7 +80,13 @@ class carController : public Component {
     void brake();
     void runState();
 
+    // Whether the body has stayed put for kStillSeconds (measured from where it last moved).
+    bool restingStill();
+
     Input::ButtonId jump_ = -1, brake_ = -1, boom_ = -1, turn_ = -1;
+    Vec2 stillAt_;
+    float stillAngle_ = 0, stillTime_ = 0;
+    bool stillKnown_ = false;
 };
 
 }  // namespace wl

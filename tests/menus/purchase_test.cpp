@@ -12,6 +12,7 @@
 #include "menus/push_vehicle.h"
 #include "run/game_controller.h"
 #include "support/test_scene.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -24,7 +25,7 @@ class PurchaseTest : public ::testing::Test {
     void SetUp() override {}
 
     void start(int32_t total) {
-        ts.services.prefs->setInt("totalScore", total);
+        ts.services.prefs->set(keys::totalScore, total);
         gc = ts.object("GameManager")->add<GameController>();
         SceneObject* dialog = ts.scene->createDetached("Dialog");
         dialogPanel = ts.scene->createDetached("Panel");
@@ -63,7 +64,7 @@ class PurchaseTest : public ::testing::Test {
         return Item{own, bl, lockButton, a, t};
     }
     int32_t total() { return gc->totalScore; }
-    int32_t saved(const std::string& key) { return ts.services.prefs->getInt(key, -99); }
+    int32_t saved(const IntKey& key) { return ts.services.prefs->find(key).value_or(-99); }
 
     TestScene ts;
     GameController* gc = nullptr;
@@ -83,11 +84,11 @@ TEST_F(PurchaseTest, ALockedItemCanBeBoughtOnlyOnceTheTotalReachesItsPrice) {
     a.lock->Buy();  // not clickable, but called anyway: nothing changes
     ts.frame();
     EXPECT_EQ(total(), 499);
-    EXPECT_FALSE(ts.services.prefs->hasKey("level3"));
+    EXPECT_FALSE(ts.services.prefs->has(keys::bought("level3")));
     EXPECT_FALSE(a.lock->purchased);
     EXPECT_TRUE(a.lock->object().activeSelf());
 
-    gc->totalScore = 500;
+    gc->totalScore = ts.services.prefs->add(keys::totalScore, 1);  // a reward reaches the price
     ts.frame();
     EXPECT_TRUE(a.lockButton->interactable);
     EXPECT_TRUE(a.anim->enabled());
@@ -95,12 +96,29 @@ TEST_F(PurchaseTest, ALockedItemCanBeBoughtOnlyOnceTheTotalReachesItsPrice) {
     EXPECT_TRUE(dialogPanel->activeSelf());
     ok->click();
     EXPECT_EQ(total(), 0);
-    EXPECT_EQ(saved("totalScore"), 0);
-    EXPECT_EQ(saved("level3"), 1);
+    EXPECT_EQ(saved(keys::totalScore), 0);
+    EXPECT_EQ(saved(keys::bought("level3")), 1);
     EXPECT_TRUE(a.own->interactable);
     EXPECT_FALSE(a.lock->object().activeSelf());
     EXPECT_FALSE(dialogPanel->activeSelf());
     EXPECT_EQ(buy->_audio.get(), nullptr);  // no audio source: the click is skipped, not a crash
+}
+
+// Another game on the same store spent the total since this menu read it: the purchase is refused
+// and the menu shows what is stored.
+TEST_F(PurchaseTest, APurchaseIsChargedAgainstTheTotalAsStoredNow) {
+    start(800);
+    Item a = item("level3", 500);
+    ts.frame();
+    ASSERT_TRUE(a.lockButton->interactable);
+    ts.services.prefs->spend(keys::totalScore, 600);  // the other game
+    a.lock->Buy();
+    EXPECT_FALSE(a.lock->purchased);
+    EXPECT_FALSE(ts.services.prefs->has(keys::bought("level3")));
+    EXPECT_EQ(saved(keys::totalScore), 200);
+    EXPECT_EQ(total(), 200);
+    ts.frame();
+    EXPECT_FALSE(a.lockButton->interactable);
 }
 
 TEST_F(PurchaseTest, BuyingTwiceOrTwoItemsInOneFrameNeverOverspends) {
@@ -112,9 +130,9 @@ TEST_F(PurchaseTest, BuyingTwiceOrTwoItemsInOneFrameNeverOverspends) {
     // B's copy of the total is still this frame's 500; the controller's is 0.
     b.lock->Buy();
     EXPECT_EQ(total(), 0);
-    EXPECT_EQ(saved("totalScore"), 0);
+    EXPECT_EQ(saved(keys::totalScore), 0);
     EXPECT_FALSE(b.lock->purchased);
-    EXPECT_FALSE(ts.services.prefs->hasKey("level3"));
+    EXPECT_FALSE(ts.services.prefs->has(keys::bought("level3")));
     ts.frame();
     gc->totalScore = 800;
     ts.frame();
@@ -134,7 +152,7 @@ TEST_F(PurchaseTest, TheDialogBuysTheItemWhoseButtonOpenedItLast) {
     EXPECT_EQ(total(), 800);
     EXPECT_FALSE(a.lock->purchased);
     EXPECT_TRUE(b.lock->purchased);
-    EXPECT_FALSE(ts.services.prefs->hasKey("level2"));
+    EXPECT_FALSE(ts.services.prefs->has(keys::bought("level2")));
 }
 
 TEST_F(PurchaseTest, SomePurchasesUnlockBuilderKinds) {
@@ -145,17 +163,17 @@ TEST_F(PurchaseTest, SomePurchasesUnlockBuilderKinds) {
                  {"level3", 2, 2}, {"vehicle2", 1, 1}, {"level20", 4, 4}, {"Level2", 0, 0}};
     start(std::numeric_limits<int32_t>::max());
     for (const Case& c : cases) {
-        ts.services.prefs->setInt("open_icon", c.before);
+        ts.services.prefs->set(keys::openIcon, c.before);
         Item it = item(c.name, 10);
         ts.frame();
         it.lock->Buy();
-        EXPECT_EQ(saved("open_icon"), c.after) << c.name;
+        EXPECT_EQ(saved(keys::openIcon), c.after) << c.name;
     }
 }
 
 TEST_F(PurchaseTest, OnlyASavedOneMeansBoughtToTheButton) {
-    ts.services.prefs->setInt("level2", 1);
-    ts.services.prefs->setInt("level3", 2);
+    ts.services.prefs->set(keys::bought("level2"), 1);
+    ts.services.prefs->set(keys::bought("level3"), 2);
     start(0);
     Item two = item("level2", 100), three = item("level3", 100);
     ts.frame();
@@ -198,7 +216,7 @@ class BadgeTest : public ::testing::Test {
 };
 
 TEST_F(BadgeTest, CountsTheItemsNotBoughtThatTheSavedTotalReaches) {
-    ts.services.prefs->setInt("totalScore", 1500);
+    ts.services.prefs->set(keys::totalScore, 1500);
     auto* b = badge<PushLevel>({0, 1000, 3000});
     ts.frame();
     EXPECT_EQ(b->_avaliable, 2);
@@ -206,26 +224,26 @@ TEST_F(BadgeTest, CountsTheItemsNotBoughtThatTheSavedTotalReaches) {
     EXPECT_EQ(count->text, "2");
 
     // Any non-zero value counts as bought; a controller's total that was never saved does not count.
-    ts.services.prefs->setInt("level2", 2);
-    ts.services.prefs->setInt("level1", 0);
+    ts.services.prefs->set(keys::bought("level2"), 2);
+    ts.services.prefs->set(keys::bought("level1"), 0);
     b->RefreshPurchase();
     EXPECT_EQ(b->_avaliable, 1);
-    ts.services.prefs->setInt("level1", 1);
+    ts.services.prefs->set(keys::bought("level1"), 1);
     b->RefreshPurchase();
     EXPECT_EQ(b->_avaliable, 0);
     EXPECT_FALSE(push->activeSelf());
 }
 
 TEST_F(BadgeTest, ListsCanStartAfterAFreeFirstItem) {
-    ts.services.prefs->setInt("totalScore", 250);
-    ts.services.prefs->setInt("vehicle2", 1);
+    ts.services.prefs->set(keys::totalScore, 250);
+    ts.services.prefs->set(keys::bought("vehicle2"), 1);
     auto* b = badge<PushVehicle>({100, 200, 300}, 2);  // vehicles 2, 3 and 4
     ts.frame();
     EXPECT_EQ(b->_avaliable, 1);
     EXPECT_EQ(count->text, "1");
     // Without a saved total the badge keeps the total it read last.
-    ts.services.prefs->deleteKey("totalScore");
-    ts.services.prefs->deleteKey("vehicle2");
+    ts.services.prefs->erase(keys::totalScore);
+    ts.services.prefs->erase(keys::bought("vehicle2"));
     b->RefreshPurchase();
     EXPECT_EQ(b->_avaliable, 2);
 }

@@ -159,9 +159,15 @@ TEST_F(TransitionTest, ATractorOnItsWheelsStaysAndOneOnItsBackIsReplacedOnce) {
     ts.run(0.9f);
     EXPECT_TRUE(tm->isFly);
     EXPECT_FALSE(tm->resp);
-    ts.run(0.3f);
-    EXPECT_TRUE(tm->resp);
-    ts.run(3);  // it keeps lying there until the blink takes it
+    // The blink may take the tractor within the same stretch: watch it frame by frame.
+    Ref<TracktorMenu> alive(tm);
+    bool asked = false;
+    for (int i = 0; i < 18 && alive; ++i) {
+        ts.frame();
+        if (alive) asked = asked || alive->resp;
+    }
+    EXPECT_TRUE(asked);
+    ts.run(3);
     EXPECT_EQ(spawned("tractor"), 1);
 }
 

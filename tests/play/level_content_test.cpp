@@ -13,6 +13,7 @@
 #include "run/level_manager.h"
 #include "run/transport_manager.h"
 #include "vehicles/car_controller.h"
+#include "run/pref_keys.h"
 
 namespace wl::play {
 namespace {
@@ -20,8 +21,8 @@ namespace {
 class ShippedLevel : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        game.prefs().setInt("curLevel", GetParam());
-        game.prefs().setInt("curPlayer", 0);
+        game.prefs().set(keys::curLevel, GetParam());
+        game.prefs().set(keys::curPlayer, 0);
         ASSERT_TRUE(game.start(2));
         game.frames(3);
         auto* lm = game.scene().find<LevelManager>();

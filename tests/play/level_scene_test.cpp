@@ -14,6 +14,7 @@
 #include "run/level_manager.h"
 #include "run/player_pose.h"
 #include "run/transport_manager.h"
+#include "run/pref_keys.h"
 
 namespace wl::play {
 namespace {
@@ -21,8 +22,8 @@ namespace {
 class LevelScene : public ::testing::Test {
   protected:
     void load(int level = 0, int vehicle = 0) {
-        game.prefs().setInt("curLevel", level);
-        game.prefs().setInt("curPlayer", vehicle);
+        game.prefs().set(keys::curLevel, level);
+        game.prefs().set(keys::curPlayer, vehicle);
         ASSERT_TRUE(game.start(2));
         game.frame();
         gm = game.scene().find<IGameManager>();
@@ -65,7 +66,7 @@ TEST_F(LevelScene, EachVehicleButtonOfThePreRunPanelChoosesItsVehicle) {
         game.frame();
         EXPECT_EQ(tm->curPlayer, i);
         EXPECT_EQ(gm->curTransport, i);
-        EXPECT_EQ(game.prefs().getInt("curPose", -1), 0);
+        EXPECT_EQ(game.prefs().find(keys::curPose).value_or(-1), 0);
         EXPECT_EQ(game.scene().findAll<TransportManager>().size(), 1u);
     }
 }
@@ -76,10 +77,10 @@ TEST_F(LevelScene, PoseButtonsCycleThroughThePosesOfTheVehicle) {
     const int poses = int(pose()->_pose.size());
     ASSERT_GE(poses, 3) << "every vehicle offers at least three poses";
     ASSERT_TRUE(game.tap("HUD/BtnPanel/PoseNext"));
-    EXPECT_EQ(game.prefs().getInt("curPose"), 1);
+    EXPECT_EQ(game.prefs().get(keys::curPose), 1);
     ASSERT_TRUE(game.tap("HUD/BtnPanel/PoseBack"));
     ASSERT_TRUE(game.tap("HUD/BtnPanel/PoseBack"));
-    EXPECT_EQ(game.prefs().getInt("curPose"), poses - 1);
+    EXPECT_EQ(game.prefs().get(keys::curPose), poses - 1);
     game.frame();
     ASSERT_TRUE(pose());
     EXPECT_EQ(pose()->curPose, poses - 1);
@@ -147,7 +148,7 @@ TEST_P(ScoreTableButton, AfterTheFinishLeadsToItsScene) {
     game.frame();
     ASSERT_TRUE(shown("HUD/ScoreTable"));
     EXPECT_EQ(game.scene().findPath("HUD/ScoreTable/CrashScore")->get<TextLabel>()->text, "40");
-    EXPECT_EQ(game.prefs().getInt("totalScore"), 40);
+    EXPECT_EQ(game.prefs().get(keys::totalScore), 40);
     Ref<IGameManager> before = gm;
     ASSERT_TRUE(game.tap(GetParam().path));
     game.frame();
@@ -184,21 +185,21 @@ TEST_F(Menus, TheStartSceneGoesOnToTheMenuAfterCountingTheLaunch) {
     ASSERT_TRUE(game.start(0));
     game.frames(2);
     EXPECT_EQ(game.scene().buildIndex(), 1);
-    EXPECT_TRUE(game.prefs().hasKey("zapusk"));
+    EXPECT_TRUE(game.prefs().has(keys::zapusk));
 }
 
 class MenuLevelButton : public Menus, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MenuLevelButton, StartsItsLevel) {
     const int level = GetParam();
-    game.prefs().setInt("totalScore", 1234);
+    game.prefs().set(keys::totalScore, 1234);
     ASSERT_TRUE(game.start(1));
     game.frame();
     EXPECT_EQ(game.scene().findPath("Menu/Score")->get<TextLabel>()->text, "Score: 1234");
     ASSERT_TRUE(game.tap("Menu/Levels/Level" + std::to_string(level)));
     game.frame();
     ASSERT_EQ(game.scene().buildIndex(), 2);
-    EXPECT_EQ(game.prefs().getInt("curLevel", -1), level);
+    EXPECT_EQ(game.prefs().find(keys::curLevel).value_or(-1), level);
     auto* lm = game.scene().find<LevelManager>();
     ASSERT_TRUE(lm && lm->_level);
     EXPECT_EQ(lm->curLevel, level);

@@ -18,6 +18,7 @@
 #include "game/game_app.h"
 #include "game/run_report.h"
 #include "play/play_support.h"
+#include "run/pref_keys.h"
 
 namespace wl::play {
 namespace {
@@ -42,8 +43,8 @@ class WindowLikeRun {
         GameOptions o;
         o.memoryPrefs = true;
         app_ = std::make_unique<GameApp>(o);
-        prefs().setInt("curLevel", 0);
-        prefs().setInt("curPlayer", 0);
+        prefs().set(keys::curLevel, 0);
+        prefs().set(keys::curPlayer, 0);
         std::string err;
         rec_ = std::make_unique<ReplayRecorder>(file, o.seed, 2, prefs(), err);
         EXPECT_TRUE(rec_->ok()) << err;

@@ -7,6 +7,7 @@
 #include "presentation/basic_gui.h"
 #include "presentation/button_effect.h"
 #include "presentation/car_gui.h"
+#include "presentation/interval_actions.h"
 #include "presentation/new_parallax.h"
 #include "presentation/paralax.h"
 #include "presentation/parallax.h"
@@ -171,6 +172,34 @@ TEST(ButtonEffect, PressAndReleaseLeaveTheScaleAtExactlyOne) {
         e->onPointerUp();
         EXPECT_EQ(b->localScale(), (Vec3{1, 1, 1}));
     }
+}
+
+TEST(IntervalActions, RunEveryIntervalOfGameTimeWhileActive) {
+    TestScene ts;
+    SceneObject* o = ts.object("Hand");
+    auto* ia = o->add<IntervalActions>();
+    ia->interval = 1;
+    ia->firstDelay = 0.5f;
+    int ticks = 0;
+    ia->onTick.add([&] { ++ticks; });
+    ts.run(0.45f);
+    EXPECT_EQ(ticks, 0);
+    ts.run(0.1f);
+    EXPECT_EQ(ticks, 1);
+    ts.run(2);
+    EXPECT_EQ(ticks, 3);
+    ts.services.time.timeScale = 0;
+    ts.run(5);
+    EXPECT_EQ(ticks, 3);
+    ts.services.time.timeScale = 1;
+    o->setActive(false);
+    ts.run(3);
+    EXPECT_EQ(ticks, 3);
+    o->setActive(true);  // starts over with the first delay
+    ts.run(0.4f);
+    EXPECT_EQ(ticks, 3);
+    ts.run(0.2f);
+    EXPECT_EQ(ticks, 4);
 }
 
 TEST(DebugOverlay, HiddenUntilAskedThenTheFrameRateOverHalfSecondWindows) {

@@ -11,6 +11,7 @@
 #include "presentation/locale_string.h"
 #include "presentation/system_language.h"
 #include "support/test_scene.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -89,10 +90,10 @@ TEST_F(LocalizationTest, OnlyARussianSystemGetsRussianAndTheSystemOverridesTheSa
         const char* lang;
     } cases[] = {{"ru", "RU"}, {"en", "EN"}, {"uk", "EN"}, {"be", "EN"}, {"de", "EN"}};
     for (const Case& c : cases) {
-        ts.services.prefs->setString("SLanguageL", "RU");
+        ts.services.prefs->set(keys::language, "RU");
         LocalizationManager* m = create(c.system);
         EXPECT_EQ(m->GetLang(), c.lang) << c.system;
-        EXPECT_EQ(ts.services.prefs->getString("SLanguageL"), c.lang) << c.system;
+        EXPECT_EQ(ts.services.prefs->get(keys::language), c.lang) << c.system;
         EXPECT_EQ(LocalizationManager::instance.get(), m);
     }
 }
@@ -115,7 +116,7 @@ TEST_F(LocalizationTest, EntriesAreFoundAtAnyDepthCaseSensitivelyAndWithoutFallb
     EXPECT_EQ(m->GetWord("onlyEnglish"), "");
     EXPECT_TRUE(logged("no word for \"onlyEnglish\" in \"RU\""));
     m->Lang("DE");
-    EXPECT_EQ(ts.services.prefs->getString("SLanguageL"), "DE");
+    EXPECT_EQ(ts.services.prefs->get(keys::language), "DE");
     EXPECT_EQ(m->findWord("play"), nullptr);
     EXPECT_EQ(m->GetWord("play"), "");
     EXPECT_TRUE(logged("no language \"DE\""));

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "run/camera_focus.h"
 #include "support/test_scene.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(CameraFollowTest, ZoomComesFromTheSavedSlider) {
                           {false, 0, false, 17}, {true, 20, true, 17},  {false, 0, true, 17}};
     for (const Case& c : cases) {
         TestScene t;
-        if (c.saved) t.services.prefs->setFloat("sliderCam", c.slider);
+        if (c.saved) t.services.prefs->set(keys::sliderCam, c.slider);
         SceneObject* cam = t.scene->createDetached("Main Camera");
         auto* camera = cam->add<Camera>();
         camera->orthographicSize = 5;

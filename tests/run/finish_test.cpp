@@ -7,6 +7,7 @@
 #include "run/finish_flow.h"
 #include "run/run_fixture.h"
 #include "run/score_total.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -35,7 +36,7 @@ TEST(SpaceStringTest, GroupsOfThreeFromTheRight) {
 class FinishTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ts.services.prefs->setInt("totalScore", 1000);
+        ts.services.prefs->set(keys::totalScore, 1000);
         rig = std::make_unique<GameManagerRig>(*ts.scene);
         car = ts.scene->createObject("Car");
         SceneObject* cam = ts.scene->createDetached("Main Camera");
@@ -85,7 +86,7 @@ TEST_F(FinishTest, AddsTheCrashScoreOnceAndSavesIt) {
     EXPECT_TRUE(flow.run(*ts.scene));
     EXPECT_TRUE(rig->gm->finish);
     EXPECT_EQ(rig->gc->totalScore, 1115);
-    EXPECT_EQ(ts.services.prefs->getInt("totalScore"), 1115);
+    EXPECT_EQ(ts.services.prefs->get(keys::totalScore), 1115);
     EXPECT_TRUE(rig->scoreTable->activeSelf());
     EXPECT_FALSE(follow->enabled());
     EXPECT_EQ(adRequests, 1);
@@ -104,19 +105,28 @@ TEST_F(FinishTest, AddsTheCrashScoreOnceAndSavesIt) {
     ts.frames(2);
     EXPECT_EQ(adRequests, 1);
     EXPECT_EQ(rig->gc->totalScore, 1115);
-    EXPECT_EQ(ts.services.prefs->getInt("totalScore"), 1115);
+    EXPECT_EQ(ts.services.prefs->get(keys::totalScore), 1115);
     EXPECT_EQ(currentDisplay->text, "115");
 }
 
 TEST_F(FinishTest, ACrashScoreOfZeroStillRunsTheWholeFinish) {
-    ts.services.prefs->deleteKey("totalScore");  // the save is rewritten even when the sum is unchanged
     EXPECT_TRUE(flow.run(*ts.scene));
     EXPECT_TRUE(rig->gm->finish);
     EXPECT_TRUE(rig->scoreTable->activeSelf());
     EXPECT_FALSE(follow->enabled());
     EXPECT_EQ(adRequests, 1);
     EXPECT_EQ(rig->gc->totalScore, 1000);
-    EXPECT_EQ(ts.services.prefs->getInt("totalScore", -1), 1000);
+    EXPECT_EQ(ts.services.prefs->find(keys::totalScore).value_or(-1), 1000);
+}
+
+// The total is what is stored when the run ends, not what the controller read at its start: another
+// game on the same store (or a reward) may have changed it since.
+TEST_F(FinishTest, AddsToTheTotalAsStoredAtTheFinish) {
+    crash(108);
+    ts.services.prefs->add(keys::totalScore, 143);  // a finish elsewhere while this run went on
+    EXPECT_TRUE(flow.run(*ts.scene));
+    EXPECT_EQ(ts.services.prefs->get(keys::totalScore), 1251);
+    EXPECT_EQ(rig->gc->totalScore, 1251) << "the controller follows the stored total";
 }
 
 TEST_F(FinishTest, TheCameraStaysWhereItIsAfterTheFinish) {
@@ -161,7 +171,7 @@ TEST(FinishWithoutGameManagerTest, DoesNothing) {
     ts.frame();
     EXPECT_FALSE(runFinish(*ts.scene));
     EXPECT_EQ(gc->totalScore, 0);
-    EXPECT_FALSE(ts.services.prefs->hasKey("totalScore"));
+    EXPECT_FALSE(ts.services.prefs->has(keys::totalScore));
 }
 
 }  // namespace

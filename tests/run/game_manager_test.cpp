@@ -3,6 +3,7 @@
 #include "run/game_controller.h"
 #include "run/i_game_manager.h"
 #include "run/run_fixture.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -110,23 +111,23 @@ TEST_F(GameManagerTest, MissingLabelsAndButtonsAreSkipped) {
 }
 
 TEST_F(GameManagerTest, SavedSettingsAreReadBeforeTheFirstFrame) {
-    ts.services.prefs->setInt("totalScore", 4200);
-    ts.services.prefs->setFloat("sliderSlowMo", 1.5f);
+    ts.services.prefs->set(keys::totalScore, 4200);
+    ts.services.prefs->set(keys::sliderSlowMo, 1.5f);
     GameManagerRig rig(*ts.scene);
     ts.frame();
     EXPECT_EQ(rig.gc->totalScore, 4200);
     EXPECT_EQ(rig.total->text, "4200");
     EXPECT_FLOAT_EQ(rig.gm->_slowMo, 1.5f);
     // Not overwritten when present.
-    EXPECT_FLOAT_EQ(ts.services.prefs->getFloat("sliderSlowMo"), 1.5f);
+    EXPECT_FLOAT_EQ(ts.services.prefs->get(keys::sliderSlowMo), 1.5f);
 }
 
 TEST_F(GameManagerTest, MissingSlowMoStrengthIsStoredAsTheDefault) {
     GameManagerRig rig(*ts.scene);
     ts.frame();
     EXPECT_FLOAT_EQ(rig.gm->_slowMo, 1.7f);
-    ASSERT_TRUE(ts.services.prefs->hasKey("sliderSlowMo"));
-    EXPECT_FLOAT_EQ(ts.services.prefs->getFloat("sliderSlowMo"), 1.7f);
+    ASSERT_TRUE(ts.services.prefs->has(keys::sliderSlowMo));
+    EXPECT_FLOAT_EQ(ts.services.prefs->get(keys::sliderSlowMo), 1.7f);
 }
 
 TEST_F(GameManagerTest, SoundKeySetsTheMasterVolume) {
@@ -140,11 +141,11 @@ TEST_F(GameManagerTest, SoundKeySetsTheMasterVolume) {
         {false, 0, 0.4f, 1.0f, 0},  // absent: not muted
         {true, 0, 0.4f, 1.0f, 0},
         {true, 1, 0.4f, 0.0f, 1},
-        {true, 2, 0.4f, 0.4f, 2},  // other values leave the volume alone
+        {true, 2, 0.4f, 1.0f, 0},  // other values read as missing: the scene's own value
     };
     for (const Case& c : cases) {
         TestScene t;
-        if (c.present) t.services.prefs->setInt("sound", c.value);
+        if (c.present) t.services.prefs->set(keys::sound, c.value);
         t.services.audio.masterVolume = c.before;
         GameManagerRig rig(*t.scene);
         t.frame();
@@ -165,7 +166,7 @@ TEST_F(GameManagerTest, BloodKeyOnlySwitchesOnZeroOrOne) {
     };
     for (const Case& c : cases) {
         TestScene t;
-        if (c.present) t.services.prefs->setInt("Blood", c.value);
+        if (c.present) t.services.prefs->set(keys::blood, c.value);
         GameManagerRig rig(*t.scene, [&](IGameManager&, GameController& gc) { gc.onBlood = c.sceneDefault; });
         t.frame();
         EXPECT_EQ(rig.gc->onBlood, c.expected)
@@ -174,14 +175,14 @@ TEST_F(GameManagerTest, BloodKeyOnlySwitchesOnZeroOrOne) {
 }
 
 TEST_F(GameManagerTest, ClearSaveDeletesEveryKey) {
-    ts.services.prefs->setInt("totalScore", 10);
-    ts.services.prefs->setString("SLanguageL", "RU");
+    ts.services.prefs->set(keys::totalScore, 10);
+    ts.services.prefs->set(keys::language, "RU");
     GameManagerRig rig(*ts.scene);
     ts.frame();
     rig.gm->ClearSave();
-    EXPECT_FALSE(ts.services.prefs->hasKey("totalScore"));
-    EXPECT_FALSE(ts.services.prefs->hasKey("SLanguageL"));
-    EXPECT_FALSE(ts.services.prefs->hasKey("sliderSlowMo"));
+    EXPECT_FALSE(ts.services.prefs->has(keys::totalScore));
+    EXPECT_FALSE(ts.services.prefs->has(keys::language));
+    EXPECT_FALSE(ts.services.prefs->has(keys::sliderSlowMo));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "run/sound_manager.h"
 #include "run/transport_manager.h"
 #include "support/test_scene.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -118,7 +119,7 @@ class LevelSceneTest : public ::testing::Test {
 };
 
 TEST_F(LevelSceneTest, LoadBuildsTheSavedLevelAndVehicleInItsPose) {
-    ts.services.prefs->setInt("curPlayer", 1);
+    ts.services.prefs->set(keys::curPlayer, 1);
     load();
     ASSERT_TRUE(tm->curCar);
     EXPECT_EQ(tm->curCar->name(), "Bike");
@@ -126,7 +127,7 @@ TEST_F(LevelSceneTest, LoadBuildsTheSavedLevelAndVehicleInItsPose) {
     EXPECT_EQ(shownPose(), "Low");
     ASSERT_TRUE(ts.scene->find<LevelManager>()->_level);
     EXPECT_EQ(ts.scene->find<LevelManager>()->_level->name(), "Hills");
-    EXPECT_EQ(ts.services.prefs->getInt("curLevel", -1), 0);
+    EXPECT_EQ(ts.services.prefs->find(keys::curLevel).value_or(-1), 0);
     EXPECT_EQ(gm->curTransport, 1);
     EXPECT_TRUE(ts.scene->find<EffectManager>()->_blood);
     EXPECT_EQ(ts.scene->find<SoundManager>()->_audioCry.size(), 2u);
@@ -161,11 +162,11 @@ TEST_F(LevelSceneTest, PoseButtonsAndVehicleButtonsByName) {
     EXPECT_EQ(shownPose(), "High");
     ts.frame();
     EXPECT_EQ(gm->curTransport, 1);
-    EXPECT_EQ(ts.services.prefs->getInt("curPose"), 1);
+    EXPECT_EQ(ts.services.prefs->get(keys::curPose), 1);
 }
 
 TEST_F(LevelSceneTest, FinishShowsTheTableAndTheSavedTotal) {
-    ts.services.prefs->setInt("totalScore", 1000);
+    ts.services.prefs->set(keys::totalScore, 1000);
     load();
     gm->scoreUdary = 15;
     gm->scorePerelomy = 7;
@@ -177,7 +178,7 @@ TEST_F(LevelSceneTest, FinishShowsTheTableAndTheSavedTotal) {
     ts.frame();
     EXPECT_TRUE(ts.scene->findPath("HUD/ScoreTable")->activeSelf());
     EXPECT_FALSE(ts.scene->find<CameraFollow>()->enabled());
-    EXPECT_EQ(ts.services.prefs->getInt("totalScore"), 1115);
+    EXPECT_EQ(ts.services.prefs->get(keys::totalScore), 1115);
     EXPECT_EQ(ts.scene->findPath("HUD/ScoreTable/TotalDisplay")->get<TextLabel>()->text, "1 115");
     EXPECT_EQ(ts.scene->findPath("HUD/ScoreTable/Total")->get<TextLabel>()->text, "1115");
 }

@@ -9,6 +9,7 @@
 
 #include "run/i_game_manager.h"
 #include "support/test_scene.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -36,13 +37,16 @@ class PreLoaderTest : public ::testing::Test {
     // One start of the game with the launch counter in its scene; `between` runs after the frame.
     Launch launch(const std::function<void(TestScene&)>& between = {}) {
         TestScene ts;
-        ts.services.prefs = std::make_unique<Prefs>(dir.string(), &ts.services.log);
+        ts.services.prefs = std::make_unique<Prefs>(dir.string(), &ts.services.log, keys::table);
         auto* pl = ts.scene->createObject("PreLoader")->add<PreLoader>();
         ts.frame();
-        const int startBlood = ts.services.prefs->getInt("Blood", -99);
-        if (between) between(ts);
-        Prefs reread(dir.string());  // what reached the disk
-        return Launch{reread.getInt("zapusk", -99), pl->zapusk, startBlood, reread.getInt("Blood", -99)};
+        const int startBlood = ts.services.prefs->find(keys::blood).value_or(-99);
+        if (between) {
+            between(ts);
+            ts.frame();  // its writes go out at the end of the frame
+        }
+        Prefs reread(dir.string(), nullptr, keys::table);  // what reached the disk
+        return Launch{reread.find(keys::zapusk).value_or(-99), pl->zapusk, startBlood, reread.find(keys::blood).value_or(-99)};
     }
     fs::path dir;
 };
@@ -54,7 +58,7 @@ TEST_F(PreLoaderTest, FirstStartIsBloodFreeSecondSwitchesBloodOnThirdLeavesIt) {
     EXPECT_EQ(first.blood, 0);
 
     // The player switches blood off during the second start; the third must not undo that.
-    Launch second = launch([](TestScene& ts) { ts.services.prefs->setInt("Blood", 0); });
+    Launch second = launch([](TestScene& ts) { ts.services.prefs->set(keys::blood, 0); });
     EXPECT_EQ(second.zapusk, 1);
     EXPECT_EQ(second.field, 1);
     EXPECT_EQ(second.startBlood, 1);
@@ -66,7 +70,7 @@ TEST_F(PreLoaderTest, FirstStartIsBloodFreeSecondSwitchesBloodOnThirdLeavesIt) {
 }
 
 TEST_F(PreLoaderTest, SecondStartOverridesTheChoiceOfTheFirst) {
-    launch([](TestScene& ts) { ts.services.prefs->setInt("Blood", 0); });
+    launch([](TestScene& ts) { ts.services.prefs->set(keys::blood, 0); });
     Launch second = launch();
     EXPECT_EQ(second.zapusk, 1);
     EXPECT_EQ(second.blood, 1);

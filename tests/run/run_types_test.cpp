@@ -18,6 +18,7 @@
 #include "engine/ui/ui_types.h"
 #include "run/game_controller.h"
 #include "run/i_game_manager.h"
+#include "run/pref_keys.h"
 #include "run/sound_manager.h"
 #include "support/test_scene.h"
 
@@ -57,6 +58,15 @@ struct Binding {
 
 // A car far to the right of a camera at the origin, for the followers.
 constexpr const char* kCarAt20 = R"({ "name": "Car", "position": [20, 4, 0] },)";
+
+// The car moves on from 20 to 26: where the camera is a frame later.
+std::function<void(RunTypesTest&, TestScene&)> cameraAfterTheCarMovesTo26(float x) {
+    return [x](RunTypesTest&, TestScene& ts) {
+        ts.scene->findPath("Car")->setPosition({26, 4, 0});
+        ts.frame();
+        EXPECT_NEAR(ts.scene->findPath("Cam")->position().x, x, 1e-3);
+    };
+}
 
 const Binding kBindings[] = {
     {"a main-menu game manager never slows time",
@@ -109,19 +119,11 @@ const Binding kBindings[] = {
     {"a camera follows its target without looking ahead",
      R"({ "name": "Cam", "components": [ { "type": "Camera" },
           { "type": "CameraFollow", "target": "#Car", "damping": 0.0001, "lookAheadFactor": 0 } ] })",
-     [](RunTypesTest&, TestScene& ts) {
-         ts.scene->findPath("Car")->setPosition({26, 4, 0});
-         ts.frame();
-         EXPECT_NEAR(ts.scene->findPath("Cam")->position().x, 26, 1e-3);
-     }},
+     cameraAfterTheCarMovesTo26(26)},
     {"or ahead of it by the look-ahead",
      R"({ "name": "Cam", "components": [ { "type": "Camera" },
           { "type": "CameraFollow", "target": "#Car", "damping": 0.0001, "lookAheadFactor": 4 } ] })",
-     [](RunTypesTest&, TestScene& ts) {
-         ts.scene->findPath("Car")->setPosition({26, 4, 0});
-         ts.frame();
-         EXPECT_NEAR(ts.scene->findPath("Cam")->position().x, 30, 1e-3);
-     }},
+     cameraAfterTheCarMovesTo26(30)},
     {"a main-menu camera takes the menu's zoom",
      R"({ "name": "Cam", "components": [ { "type": "Camera", "orthographicSize": 5 },
           { "type": "CameraFollow", "isMainMenu": true } ] })",
@@ -149,8 +151,8 @@ class SceneFileBinding : public RunTypesTest, public ::testing::WithParamInterfa
 
 TEST_P(SceneFileBinding, ValueWrittenInTheFileChangesWhatTheComponentDoes) {
     SCOPED_TRACE(GetParam().what);
-    ts.services.prefs->setInt("totalScore", 1234567);
-    ts.services.prefs->setInt("Blood", 2);
+    ts.services.prefs->set(keys::totalScore, 1234567);
+    ts.services.prefs->set(keys::blood, 2);
     ASSERT_EQ(load(std::string(kCarAt20) + GetParam().objects), "");
     ts.frame();
     GetParam().check(*this, ts);

@@ -7,6 +7,7 @@
 #include "run/player_pose.h"
 #include "run/run_fixture.h"
 #include "run/transport_manager.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -50,7 +51,7 @@ class SelectionTest : public ::testing::Test {
             }
         return shown;
     }
-    int savedInt(const char* key) { return ts.services.prefs->getInt(key, -99); }
+    int savedInt(const IntKey& key) { return ts.services.prefs->find(key).value_or(-99); }
 
     TestScene ts;
     CodeTemplates templates;
@@ -73,9 +74,9 @@ TEST_F(SelectionTest, FirstLaunchBuildsTheSceneValuesAndSavesThem) {
     }
     EXPECT_FLOAT_EQ(tm->curCar->rotation(), 15.0f);
     EXPECT_EQ(lm->_level.get(), templates.calls[0].result);
-    EXPECT_EQ(savedInt("curLevel"), 1);
-    EXPECT_EQ(savedInt("curPlayer"), 2);
-    EXPECT_EQ(savedInt("curPose"), 0);
+    EXPECT_EQ(savedInt(keys::curLevel), 1);
+    EXPECT_EQ(savedInt(keys::curPlayer), 2);
+    EXPECT_EQ(savedInt(keys::curPose), 0);
     EXPECT_EQ(shownPose(tm->curCar.get()), 0);
 
     ts.frame();
@@ -87,16 +88,16 @@ TEST_F(SelectionTest, FirstLaunchBuildsTheSceneValuesAndSavesThem) {
 }
 
 TEST_F(SelectionTest, SavedChoicesWinOverTheSceneValuesAndANewVehicleStartsInPoseZero) {
-    ts.services.prefs->setInt("curLevel", 2);
-    ts.services.prefs->setInt("curPlayer", 1);
-    ts.services.prefs->setInt("curPose", 2);
+    ts.services.prefs->set(keys::curLevel, 2);
+    ts.services.prefs->set(keys::curPlayer, 1);
+    ts.services.prefs->set(keys::curPose, 2);
     build(0, 0);
     EXPECT_EQ(templates.calls.at(0).path, "level2");
     EXPECT_EQ(templates.calls.at(1).path, "vehicle1");
     EXPECT_EQ(lm->curLevel, 2);
     EXPECT_EQ(tm->curPlayer, 1);
     EXPECT_EQ(shownPose(tm->curCar.get()), 0);
-    EXPECT_EQ(savedInt("curPose"), 0);
+    EXPECT_EQ(savedInt(keys::curPose), 0);
 }
 
 TEST_F(SelectionTest, SavedIndicesOutsideTheTemplatesAreClampedWithALogLine) {
@@ -115,8 +116,8 @@ TEST_F(SelectionTest, SavedIndicesOutsideTheTemplatesAreClampedWithALogLine) {
             lv.push_back(tpl.add("level" + std::to_string(i), [](Scene&, SceneObject&) {}));
             vh.push_back(tpl.add("vehicle" + std::to_string(i), [](Scene&, SceneObject&) {}));
         }
-        t.services.prefs->setInt("curLevel", c.savedLevel);
-        t.services.prefs->setInt("curPlayer", c.savedPlayer);
+        t.services.prefs->set(keys::curLevel, c.savedLevel);
+        t.services.prefs->set(keys::curPlayer, c.savedPlayer);
         SceneObject* o = t.scene->createDetached("Managers");
         o->add<LevelManager>()->levels = lv;
         auto* transport = o->add<TransportManager>();
@@ -125,21 +126,21 @@ TEST_F(SelectionTest, SavedIndicesOutsideTheTemplatesAreClampedWithALogLine) {
         ASSERT_EQ(tpl.calls.size(), 2u);
         EXPECT_EQ(tpl.calls[0].path, c.level);
         EXPECT_EQ(tpl.calls[1].path, c.vehicle);
-        EXPECT_EQ(t.services.prefs->getInt("curLevel"), c.storedLevel);
-        EXPECT_EQ(t.services.prefs->getInt("curPlayer"), c.storedPlayer);
+        EXPECT_EQ(t.services.prefs->get(keys::curLevel), c.storedLevel);
+        EXPECT_EQ(t.services.prefs->get(keys::curPlayer), c.storedPlayer);
         EXPECT_EQ(transport->curPlayer, c.storedPlayer);
-        EXPECT_TRUE(t.services.log.contains("level index " + std::to_string(c.savedLevel)));
-        EXPECT_TRUE(t.services.log.contains("vehicle index " + std::to_string(c.savedPlayer)));
+        EXPECT_TRUE(t.services.log.contains("\"curLevel\" " + std::to_string(c.savedLevel)));
+        EXPECT_TRUE(t.services.log.contains("\"curPlayer\" " + std::to_string(c.savedPlayer)));
     }
 }
 
 TEST_F(SelectionTest, EmptyTemplateListsSpawnNothing) {
-    ts.services.prefs->setInt("curLevel", 4);
+    ts.services.prefs->set(keys::curLevel, 4);
     build(0, 0, false, false);
     EXPECT_TRUE(templates.calls.empty());
     EXPECT_FALSE(lm->_level);
     EXPECT_FALSE(tm->curCar);
-    EXPECT_EQ(savedInt("curLevel"), 4);  // nothing was built, so the choice is kept
+    EXPECT_EQ(savedInt(keys::curLevel), 4);  // nothing was built, so the choice is kept
     EXPECT_TRUE(ts.services.log.contains("level list is empty"));
     EXPECT_TRUE(ts.services.log.contains("vehicle list is empty"));
     ts.frame();
@@ -162,7 +163,7 @@ TEST_F(SelectionTest, PoseStepsCycleBothWaysAndAreSaved) {
             pose->BackPose();
         EXPECT_EQ(pose->curPose, s.expected);
         EXPECT_EQ(shownPose(tm->curCar.get()), s.expected);
-        EXPECT_EQ(savedInt("curPose"), s.expected);
+        EXPECT_EQ(savedInt(keys::curPose), s.expected);
     }
 }
 
@@ -170,13 +171,13 @@ TEST_F(SelectionTest, PoseComponentShowsTheSavedPoseWhenItBecomesActive) {
     build();
     SceneObject* car = tm->curCar.get();
     car->setActive(false);
-    ts.services.prefs->setInt("curPose", 1);
+    ts.services.prefs->set(keys::curPose, 1);
     car->setActive(true);
     EXPECT_EQ(shownPose(car), 1);
 }
 
 TEST_F(SelectionTest, GameManagerPoseButtonsRespawnTheVehicleAndStepThePoseOnTheNewOne) {
-    ts.services.prefs->setInt("curPlayer", 1);
+    ts.services.prefs->set(keys::curPlayer, 1);
     GameManagerRig rig(*ts.scene);
     build();
     ts.frame();
@@ -190,7 +191,7 @@ TEST_F(SelectionTest, GameManagerPoseButtonsRespawnTheVehicleAndStepThePoseOnThe
     EXPECT_TRUE(old->removing());                        // still there until the end of the frame...
     EXPECT_EQ(oldPose->curPose, 0);                      // ...and untouched
     EXPECT_EQ(shownPose(fresh), 1);
-    EXPECT_EQ(savedInt("curPose"), 1);
+    EXPECT_EQ(savedInt(keys::curPose), 1);
 
     // A second press in the same frame steps from the newest vehicle again.
     rig.gm->NextPose();
@@ -203,21 +204,21 @@ TEST_F(SelectionTest, GameManagerPoseButtonsRespawnTheVehicleAndStepThePoseOnThe
     rig.gm->BackPose();
     rig.gm->BackPose();
     EXPECT_EQ(shownPose(tm->curCar.get()), 2);
-    EXPECT_EQ(savedInt("curPose"), 2);
-    EXPECT_EQ(savedInt("curPlayer"), 1);
+    EXPECT_EQ(savedInt(keys::curPose), 2);
+    EXPECT_EQ(savedInt(keys::curPlayer), 1);
 }
 
 TEST_F(SelectionTest, ChoosingAnotherVehicleResetsThePose) {
     build();
     tm->curCar->get<PlayerPose>()->ShowPose(2);
-    ASSERT_EQ(savedInt("curPose"), 2);
+    ASSERT_EQ(savedInt(keys::curPose), 2);
     tm->AddCar(1);
     EXPECT_EQ(templates.calls.back().path, "vehicle1");
     EXPECT_EQ(*templates.calls.back().position, (Vec3{0, 0, 0}));
     EXPECT_EQ(shownPose(tm->curCar.get()), 0);
     EXPECT_EQ(tm->curPlayer, 1);
-    EXPECT_EQ(savedInt("curPlayer"), 1);
-    EXPECT_EQ(savedInt("curPose"), 0);
+    EXPECT_EQ(savedInt(keys::curPlayer), 1);
+    EXPECT_EQ(savedInt(keys::curPose), 0);
     ts.frame();
     EXPECT_EQ(ts.scene->findAll<PlayerPose>().size(), 1u);
 }
@@ -229,7 +230,7 @@ TEST_F(SelectionTest, RespawningTheSameVehicleKeepsThePose) {
     EXPECT_EQ(shownPose(tm->curCar.get()), 2);
     tm->AddCarPose(1);
     EXPECT_EQ(shownPose(tm->curCar.get()), 2);
-    EXPECT_EQ(savedInt("curPlayer"), 1);
+    EXPECT_EQ(savedInt(keys::curPlayer), 1);
     EXPECT_EQ(tm->curPlayer, 0);  // only the saved index follows
 }
 
@@ -238,7 +239,7 @@ TEST_F(SelectionTest, OutOfRangePoseIsClampedAndAnEmptyPoseListIsHarmless) {
     PlayerPose* pose = tm->curCar->get<PlayerPose>();
     pose->ShowPose(7);
     EXPECT_EQ(shownPose(tm->curCar.get()), 2);
-    EXPECT_EQ(savedInt("curPose"), 2);
+    EXPECT_EQ(savedInt(keys::curPose), 2);
 
     SceneObject* bare = ts.scene->createDetached("Bare");
     auto* empty = bare->add<PlayerPose>();

@@ -2,6 +2,7 @@
 
 #include "run/i_game_manager.h"
 #include "run/run_fixture.h"
+#include "run/pref_keys.h"
 
 namespace wl::test {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(SlowMotionTest, StrengthFromTheSaveSetsTheScale) {
     const Case cases[] = {{1.7f, 0.3f}, {1.5f, 0.5f}, {1.0f, 1.0f}, {2.0f, 0.05f}, {3.0f, 0.05f}};
     for (const Case& c : cases) {
         TestScene t;
-        t.services.prefs->setFloat("sliderSlowMo", c.strength);
+        t.services.prefs->set(keys::sliderSlowMo, c.strength);
         GameManagerRig rig(*t.scene);
         t.frame();
         rig.gm->PlaySlowMo();

@@ -263,6 +263,12 @@ const AirCase kAirCases[] = {
     {"one wheel down is not standing on the wheels", false, true, 16, 0.125f, 0, 0},
 };
 
+// A weightless vehicle "in the air" keeps moving, as one in flight does (one that stays put is
+// lying on something).
+void drift(CarRig& r) {
+    for (SceneObject* o : {r.body, r.front, r.back}) o->get<RigidBody>()->setVelocity(Vec2{3, 0});
+}
+
 TEST_F(MotorRulesTest, AirTimeCountsOnlyPastHalfASecondAfterStandingOnTheWheels) {
     for (const AirCase& ac : kAirCases) {
         SCOPED_TRACE(ac.name);
@@ -273,6 +279,7 @@ TEST_F(MotorRulesTest, AirTimeCountsOnlyPastHalfASecondAfterStandingOnTheWheels)
         SceneObject* root = local.scene->createDetached("Car");
         CarRig r = buildCar(*local.scene, *root, setup);
         local.scene->attach(root);
+        drift(r);
         localRig.gm->play = true;
         if (ac.stoodOnWheels || ac.oneSensorOnly) {
             r.frontSensor->_onGround = true;
@@ -302,6 +309,7 @@ TEST_F(MotorRulesTest, AirTimeNeedsARunningUnfinishedRun) {
     CarSetup setup;
     setup.gravityScale = 0;
     CarRig r = spawnCar(setup);
+    drift(r);
     r.frontSensor->_onGround = r.backSensor->_onGround = true;
     frame({}, 0.125f);
     r.frontSensor->_onGround = r.backSensor->_onGround = false;
@@ -370,6 +378,33 @@ TEST_F(MotorRulesTest, OnItsRoofWithTheBodyOnTheGroundItIsNotFlying) {
     EXPECT_FLOAT_EQ(gm().flyTime, 0);
 }
 
+// Resting on a crate (nothing there is ground): after a second without moving it is not flying any
+// more, its air time stops and "Turn" works again.
+TEST_F(MotorRulesTest, LyingStillOnACrateIsNotFlyingOnceItHasNotMovedForASecond) {
+    addGround(scene(), 0);
+    CarSetup setup;
+    setup.at = {0, 1.0f};
+    CarRig r = spawnCar(setup);
+    frames(60);
+    ASSERT_TRUE(r.car->touchGround);
+    gm().play = true;
+    SceneObject* crate = scene().createObject("Crate");
+    crate->setPosition(Vec3{20, 1, 0});
+    crate->add<RigidBody>()->setMass(40);
+    crate->add<BoxCollider>()->setSize(Vec2{6, 2});
+    const Vec3 p = r.root->position();
+    r.root->setPosition(Vec3{p.x + 20, p.y + 2.2f, p.z});
+    frames(30);
+    EXPECT_TRUE(r.car->isFly);
+    frames(90);
+    EXPECT_FALSE(r.car->isFly);
+    const float f = gm().flyTime;
+    EXPECT_LT(f, 1.0f);
+    frames(300);
+    EXPECT_FALSE(r.car->isFly);
+    EXPECT_FLOAT_EQ(gm().flyTime, f);
+}
+
 // ---- Engine pitch --------------------------------------------------------------------------------
 
 TEST_F(MotorRulesTest, EnginePitchFollowsSpeedAndTimeScale) {
@@ -392,7 +427,7 @@ TEST_F(MotorRulesTest, EnginePitchFollowsSpeedAndTimeScale) {
         CarRig r = buildCar(*local.scene, *root, setup);
         local.scene->attach(root);
         // The burst strength comes from the saved slider; the burst itself is switched on by hand.
-        local.services.prefs->setFloat(keys::kSliderSlowMo, c.slowMo);
+        local.services.prefs->set(keys::sliderSlowMo, c.slowMo);
         localRig.gm->slowMo = c.slowMo != 1;
         local.frame();
         // Straight up, so the pinned start does not stop it.
@@ -569,7 +604,7 @@ TEST_F(TurnTest, OnTheGroundAFreshUprightCopyAppearsFiveUnitsAboveKeepingThePose
     frames(40);
     ASSERT_FALSE(controller(old.get())->isFly);
     // The saved choice counts, not the manager's field (both entries are the same vehicle).
-    ts.services.prefs->setInt(keys::kCurPlayer, 0);
+    ts.services.prefs->set(keys::curPlayer, 0);
     const size_t spawnsBefore = templates.calls.size();
     const Vec2 at = oldBody->position().xy();
     frame({kTurn});
@@ -582,7 +617,7 @@ TEST_F(TurnTest, OnTheGroundAFreshUprightCopyAppearsFiveUnitsAboveKeepingThePose
     EXPECT_NEAR(fresh->position().y, at.y + carController::kTurnLift, 0.05f);
     EXPECT_FLOAT_EQ(fresh->rotation(), 0);
     EXPECT_EQ(shownPose(fresh), 2);
-    EXPECT_EQ(ts.services.prefs->getInt(keys::kCurPose), 2);
+    EXPECT_EQ(ts.services.prefs->get(keys::curPose), 2);
     EXPECT_EQ(follow->target.get(), fresh->findChild("Body"));
     frame();
     // The new copy starts without the latch: its first drop earns no air time.
@@ -608,7 +643,7 @@ TEST_F(TurnTest, InTheAirTurnIsIgnored) {
 // ---- The finish line ------------------------------------------------------------------------------
 
 TEST_F(MotorRulesTest, TheFinishLineEndsTheRunOnceThenTheEngineFallsSilent) {
-    ts.services.prefs->setInt(keys::kTotalScore, 1000);  // read by the controller before its first frame
+    ts.services.prefs->set(keys::totalScore, 1000);  // read by the controller before its first frame
     addGround(scene(), 0);
     auto* follow = scene().createObject("Main Camera")->add<CameraFollow>();
     CarSetup setup;
@@ -630,7 +665,7 @@ TEST_F(MotorRulesTest, TheFinishLineEndsTheRunOnceThenTheEngineFallsSilent) {
     frames(3);
     EXPECT_TRUE(gm().finish);
     EXPECT_EQ(rig->gc->totalScore, 1115);
-    EXPECT_EQ(ts.services.prefs->getInt(keys::kTotalScore), 1115);
+    EXPECT_EQ(ts.services.prefs->get(keys::totalScore), 1115);
     EXPECT_FALSE(follow->enabled());
     EXPECT_TRUE(rig->scoreTable->activeSelf());
     const auto& lines = ts.services.log.lines();

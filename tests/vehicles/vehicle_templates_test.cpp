@@ -62,7 +62,7 @@ class VehicleTemplateTest : public ::testing::Test {
         return TemplateRef{path, data};
     }
     SceneObject* spawn(const std::string& path, int pose = 0) {
-        ts.services.prefs->setInt(keys::kCurPose, pose);
+        ts.services.prefs->set(keys::curPose, pose);
         TemplateRef t = load(path);
         if (!t) return nullptr;
         return ts.scene->spawn(t, Vec3{0, 0, 0});

@@ -310,13 +310,74 @@ std::vector<float> breakWood(int rate) {
     return out;
 }
 
+// Burning: a low roar of filtered noise that breathes, with wood popping at random. Rendered a
+// little longer than the loop and crossfaded onto its own start, so it loops without a seam.
+std::vector<float> burn(int rate) {
+    const size_t loop = size_t(2.0 * rate), fade = size_t(0.25 * rate);
+    std::vector<float> out(loop + fade);
+    Noise n(4242), pops(9191);
+    Biquad roar, roar2, hiss, popBp;
+    roar.lowpass(420, 0.7, rate);
+    roar2.lowpass(300, 0.7, rate);
+    hiss.bandpass(2800, 0.8, rate);
+    popBp.bandpass(1500, 1.2, rate);
+    double popEnv = 0, popAmp = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / rate;
+        // Slow flicker of the flame's loudness (whole cycles over the loop, so the ends agree).
+        double breath = 0.75 + 0.15 * std::sin(kTau * 1.5 * t) + 0.1 * std::sin(kTau * 3.5 * t + 1.3);
+        double body = roar2.run(roar.run(n.next())) * 3.2 * breath;
+        double air = hiss.run(n.next()) * 0.12 * breath;
+        if (pops.uniform() < 9.0 / rate) {
+            popEnv = 1;
+            popAmp = 0.4 + 0.9 * pops.uniform();
+        }
+        popEnv *= std::exp(-1.0 / (0.004 * rate));
+        double pop = popBp.run(float(pops.next() * popEnv * popAmp * 6));
+        out[i] = float(body + air + pop);
+    }
+    for (size_t i = 0; i < fade; ++i) {
+        float w = float(i) / float(fade);
+        out[i] = out[i] * w + out[loop + i] * (1 - w);
+    }
+    out.resize(loop);
+    shape(out, 1.2f, 0.7f);
+    return out;
+}
+
+// A press coming down: a heavy low knock, the ring of the iron frame, and a short hiss of air.
+std::vector<float> pressThump(int rate) {
+    size_t len = size_t(0.9 * rate);
+    std::vector<float> out(len);
+    Noise n(606);
+    Biquad lp, air;
+    lp.lowpass(500, 0.8, rate);
+    air.bandpass(3500, 1.0, rate);
+    double ph = 0;
+    const double ring[][3] = {{212, 0.35, 0.30}, {497, 0.22, 0.22}, {863, 0.16, 0.14}, {1341, 0.1, 0.08}};
+    for (size_t i = 0; i < len; ++i) {
+        double t = double(i) / rate;
+        ph += kTau * (38 + 62 * std::exp(-t / 0.025)) / rate;
+        double knock = std::sin(ph) * std::exp(-t / 0.16) * std::min(1.0, t / 0.0015);
+        double crunch = lp.run(n.next()) * std::exp(-t / 0.03) * 2.2;
+        double clang = 0;
+        for (const auto& r : ring) clang += std::sin(kTau * r[0] * t) * r[2] * std::exp(-t / r[1]);
+        double hiss = air.run(n.next()) * std::exp(-t / 0.12) * 0.25 * std::min(1.0, t / 0.02);
+        out[i] = float(knock * 1.1 + crunch + clang * 0.9 + hiss);
+    }
+    shape(out, 1.4f, 0.9f);
+    fadeEnds(out, rate, 0.0005, 0.08);
+    return out;
+}
+
 const Vowel kA{800, 1250, 2600}, kE{330, 2250, 2950}, kO{520, 880, 2550}, kU{360, 780, 2400};
 
 }  // namespace
 
 const std::vector<std::string>& builtinClipNames() {
     static const std::vector<std::string> names = {"engine", "cryA",  "cryE", "cryO",  "cryOuch", "explosion",
-                                                   "thud",   "click", "shot", "crack", "break"};
+                                                   "thud",   "click", "shot", "crack", "break",   "burn",
+                                                   "press"};
     return names;
 }
 
@@ -345,6 +406,10 @@ ClipPtr synthesizeClip(std::string_view name, int rate) {
         s = crack(rate);
     else if (name == "break")
         s = breakWood(rate);
+    else if (name == "burn")
+        s = burn(rate);
+    else if (name == "press")
+        s = pressThump(rate);
     else
         return nullptr;
     auto c = std::make_shared<AudioClip>();

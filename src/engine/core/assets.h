@@ -1,16 +1,23 @@
 #pragma once
 // Names of shared assets as they appear in data files. The layer that owns the asset (render for
 // sprites, audio for clips, physics for materials) resolves the name; the loader checks it exists.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace wl {
 
+struct SpriteDef;  // owned by the render layer's sprite library
+
 struct SpriteRef {
     std::string name;
     bool operator==(const SpriteRef& o) const { return name == o.name; }
     explicit operator bool() const { return !name.empty(); }
+    // Where the name was found, kept by the sprite library that found it (SpriteLibrary::resolve),
+    // so that drawing does not look the name up every frame.
+    mutable const SpriteDef* resolved = nullptr;
+    mutable uint64_t resolvedBy = 0;
 };
 
 struct ClipRef {

@@ -49,6 +49,7 @@ void Scene::attach(SceneObject* root, SceneObject* parent) {
 }
 
 void Scene::attach(const std::vector<SceneObject*>& roots) {
+    ++treeChanges_;
     std::function<void(SceneObject*, bool)> settle = [&](SceneObject* o, bool parentActive) {
         o->live_ = true;
         o->activeInHierarchy_ = parentActive && o->activeSelf_;
@@ -142,6 +143,7 @@ void Scene::track(Component* c) {
 }
 
 void Scene::componentAdded(Component* c) {
+    ++treeChanges_;
     track(c);
     if (c->object_->activeInHierarchy_) createComponent(c);
 }
@@ -434,6 +436,7 @@ void Scene::unregister(Component* c) {
 }
 
 void Scene::destroyComponent(Component* c) {
+    ++treeChanges_;
     SceneObject* o = c->object_;
     disableComponent(c);
     if (c->created_) c->onRemove();
@@ -449,6 +452,7 @@ void Scene::destroyComponent(Component* c) {
 }
 
 void Scene::destroyObject(SceneObject* o) {
+    ++treeChanges_;
     // Children first, so that a joint goes before the body it is attached to.
     while (!o->children_.empty()) destroyObject(o->children_.back());
     for (auto& c : o->components_) {
@@ -469,6 +473,8 @@ void Scene::destroyObject(SceneObject* o) {
 
 void Scene::transferRoot(SceneObject* root, Scene& to) {
     if (&to == this || root->parent_) return;
+    ++treeChanges_;
+    ++to.treeChanges_;
     std::erase(roots_, root);
     std::vector<SceneObject*> all;
     root->visit([&](SceneObject& o) { all.push_back(&o); });
@@ -485,6 +491,7 @@ void Scene::transferRoot(SceneObject* root, Scene& to) {
                     r.finished = true;
                     r.handle = {};
                 }
+            for (auto& m : modules_) m.second->componentMoved(*raw, to);
             dropFromLists(raw);
             auto bi = bucketIndex_.find(std::type_index(typeid(*raw)));
             if (bi != bucketIndex_.end()) std::erase(buckets_[bi->second].items, raw);

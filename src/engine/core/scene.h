@@ -27,6 +27,9 @@ public:
     virtual ~SceneModule() = default;
     virtual void physicsStep(float /*dt*/) {}
     virtual void endOfFrame() {}
+    // A component of this scene is about to move to `to` with its object (kept across loads): a
+    // module that keeps it in a list hands it over.
+    virtual void componentMoved(Component& /*c*/, Scene& /*to*/) {}
 };
 
 class Scene {
@@ -69,6 +72,11 @@ public:
     // The first active object with this name, at any depth.
     SceneObject* findByName(std::string_view name) const;
     const std::vector<SceneObject*>& roots() const { return roots_; }
+    // Goes up whenever the order of the tree may have changed or a tag was set: objects attached,
+    // re-parented, moved away or removed, components added or removed. Lists kept in tree order
+    // sort themselves again when it moves.
+    uint64_t treeChanges() const { return treeChanges_; }
+    void treeChanged() { ++treeChanges_; }
 
     // One frame with `physicsSteps` fixed steps (the scene manager counts them from the time).
     void frame(int physicsSteps);
@@ -163,6 +171,7 @@ private:
     std::vector<Ref<Component>> removeComponents_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneModule>>> modules_;
     bool compactNeeded_ = false;
+    uint64_t treeChanges_ = 0;
 };
 
 template <class T>

@@ -95,6 +95,8 @@ void SceneManager::tick(float realDt) {
     }
     persistent_->frame(steps);
     if (active_) active_->frame(steps);
+    // Whatever the frame changed in the saved preferences goes out once, however many keys it was.
+    if (services_.prefs) services_.prefs->flush();
 }
 
 }  // namespace wl

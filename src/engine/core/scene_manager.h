@@ -41,7 +41,8 @@ public:
     // The last load that failed between frames.
     const std::string& lastError() const { return lastError_; }
 
-    // One whole frame of `realDt` seconds: pending load, messages, time, physics count, scene frames.
+    // One whole frame of `realDt` seconds: pending load, messages, time, physics count, scene frames,
+    // then one write of the saved preferences if the frame changed any.
     void tick(float realDt);
 
 private:

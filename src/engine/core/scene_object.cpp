@@ -10,6 +10,11 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    if (live_) scene_->treeChanged();
+}
+
 void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
@@ -152,6 +157,7 @@ void SceneObject::setWorldPoseFromPhysics(Vec2 pos, float deg) {
 
 void SceneObject::setParent(SceneObject* p, bool keepWorld) {
     if (p == parent_ || p == this || (p && p->isDescendantOf(this))) return;
+    if (live_) scene_->treeChanged();
     Vec3 wp = position();
     float wr = rotation();
     Vec3 ws = lossyScale();

@@ -22,7 +22,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = (l < 0 || l > 31) ? 0 : l; }
 

@@ -47,7 +47,7 @@ struct Services {
     Input input;
     Log log;
     Random random;
-    std::unique_ptr<Prefs> prefs = std::make_unique<Prefs>();
+    std::unique_ptr<Prefs> prefs = std::make_unique<Prefs>(std::string(), &log);
     TypeRegistry types;
     AudioSettings audio;
     AssetCatalog assets;

@@ -19,6 +19,9 @@ class Camera : public Component {
     Color background{0.55f, 0.75f, 0.9f, 1};
     int viewportWidth = 1280, viewportHeight = 720;
     int createOrder() const override { return -1; }
+    // Cameras join their scene's draw lists while enabled (draw_lists.h picks the main one).
+    void onEnable() override;
+    void onDisable() override;
 
     float aspect() const { return viewportHeight > 0 ? float(viewportWidth) / float(viewportHeight) : 1.0f; }
     // Screen pixels (origin bottom-left) to a world point; z is kept.

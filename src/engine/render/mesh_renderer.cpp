@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/scene_object.h"
 #include "engine/render/geometry.h"
 #include "engine/render/mesh_filter.h"
 
@@ -53,6 +54,15 @@ void clipAxis(const std::vector<Vec2>& in, int axis, float at, bool keepBelow, s
 }
 
 }  // namespace
+
+MeshFilter* MeshRenderer::filter() {
+    MeshFilter* f = filter_.get();
+    if (!f) {
+        f = object().get<MeshFilter>();
+        filter_ = f;
+    }
+    return f;
+}
 
 const MeshRenderer::Geometry& MeshRenderer::geometry(const MeshFilter& f) {
     uint64_t h = hashMesh(f);

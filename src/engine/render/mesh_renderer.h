@@ -7,18 +7,19 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/render/draw_lists.h"
 
 namespace wl {
 
 class MeshFilter;
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Drawable {
     WL_COMPONENT(MeshRenderer)
   public:
-    MeshRenderer() {
+    MeshRenderer() : Drawable(DrawKind::Mesh) {
         wantHooks(0);
         wantEvents(0);
     }
@@ -31,6 +32,9 @@ class MeshRenderer : public Component {
     Color outlineColor{0, 0, 0, 0};
     float outlineWidth = 0;  // local units; the stroke runs along the outline of a mesh without triangles
     int createOrder() const override { return -1; }
+    int drawOrder() const override { return sortingOrder; }
+    // The MeshFilter on the same object, found once and kept while it lasts.
+    MeshFilter* filter();
 
     void setTextureOffset(Vec2 o) { textureOffset = o; }
     Vec2 getTextureOffset() const { return textureOffset; }
@@ -61,6 +65,7 @@ class MeshRenderer : public Component {
     }
 
   private:
+    Ref<MeshFilter> filter_;
     Geometry geom_;
     uint64_t key_ = 0;
 };

@@ -1,21 +1,26 @@
 #pragma once
 // A particle effect described in data: emission rate and bursts, lifetime, speed and spread, size and
 // colour over life, gravity and drag. play(), stop(), simulation speed. It simulates itself each frame
-// (in scaled time, so headless runs match the window) and the renderer draws it.
+// (in scaled time, so headless runs match the window) and the renderer draws it, sized by its object's
+// scale. The game's effects are templates in data/templates/effects; an instance changes any field
+// through its "fields", and what data writes is what the effect uses.
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/render/draw_lists.h"
 
 namespace wl {
 
-class ParticleEffect : public Component {
+class ParticleEffect : public Drawable {
     WL_COMPONENT(ParticleEffect)
   public:
-    // Settings (a preset name fills the defaults: "blood", "dust", "smoke", "fire", "muzzle", "explosion").
-    std::string preset;
+    ParticleEffect() : Drawable(DrawKind::Particles) {
+        wantHooks(kFrame);
+        wantEvents(0);
+    }
     bool playOnCreate = true;
     bool looping = false;
     float duration = 1;
@@ -37,10 +42,17 @@ class ParticleEffect : public Component {
     bool additive = false;         // light adds up (fire, flashes)
     std::string shape = "circle";  // "circle", "square" or "streak" (stretched along its flight)
 
+    enum class Shape : uint8_t { Circle, Square, Streak };
+    // What `shape` names; an unknown name is drawn as a circle (and logged when the effect comes to life).
+    Shape shapeKind() const {
+        return shape == "square" ? Shape::Square : shape == "streak" ? Shape::Streak : Shape::Circle;
+    }
+
     void play();
     void stop();
     bool isPlaying() const { return playing_; }
     int createOrder() const override { return -1; }
+    int drawOrder() const override { return sortingOrder; }
     void onCreate() override;
     void onFrame() override;
 
@@ -55,10 +67,8 @@ class ParticleEffect : public Component {
 
   private:
     void emit(int n);
-    void applyPreset();
     float rand01();
     bool playing_ = false;
-    bool presetApplied_ = false;
     float elapsed_ = 0, emitCarry_ = 0;
     uint64_t seed_ = 0x2545F4914F6CDD1Dull;
     std::vector<Particle> particles_;

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_lists.h"
 #include "engine/render/line.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -36,11 +37,8 @@ View View::of(const Camera* cam, int width, int height) {
 }
 
 Camera* mainCamera(const Scene& scene) {
-    if (SceneObject* o = scene.findWithTag("MainCamera"))
-        if (Camera* c = o->get<Camera>(); c && c->enabled()) return c;
-    for (Camera* c : scene.findAll<Camera>())
-        if (c->enabled()) return c;
-    return nullptr;
+    DrawLists* lists = scene.findModule<DrawLists>();
+    return lists ? lists->mainCamera() : nullptr;
 }
 
 void setViewportSize(Scene& scene, int width, int height) {
@@ -144,80 +142,8 @@ void buildPattern(const SpriteDef& def, Color tint, float pixelsPerTile, Pattern
 
 }  // namespace
 
-uint8_t Renderer::kindOf(Component* c) {
-    const std::type_info* t = &typeid(*c);
-    // A small table by the type's address first (a scene has a few dozen component types).
-    KindSlot& slot = kindSlots_[(reinterpret_cast<uintptr_t>(t) >> 4) % kKindSlots];
-    if (slot.type == t) return slot.kind;
-    auto it = kinds_.find(t);
-    uint8_t k;
-    if (it != kinds_.end()) {
-        k = it->second;
-    } else {
-        // Worked out once per type: a dynamic_cast per component and frame adds up over a crowd.
-        k = dynamic_cast<ScreenOverlay*>(c)    ? kOverlay
-            : dynamic_cast<Sprite*>(c)         ? uint8_t(Kind::Sprite)
-            : dynamic_cast<MeshRenderer*>(c)   ? uint8_t(Kind::Mesh)
-            : dynamic_cast<Line*>(c)           ? uint8_t(Kind::Line)
-            : dynamic_cast<ParticleEffect*>(c) ? uint8_t(Kind::Particles)
-                                               : kNothing;
-        kinds_.emplace(t, k);
-    }
-    slot = {t, k};
-    return k;
-}
-
 void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) {
-    std::vector<Item>& items = items_;
-    items.clear();
-    int seq = 0;
-    for (SceneObject* root : scene.roots()) {
-        root->visit(
-            [&](SceneObject& o) {
-                const size_t mark = items.size();
-                bool haveZ = false;
-                float z = 0;
-                for (auto& up : o.components()) {
-                    Component* c = up.get();
-                    const uint8_t k = kindOf(c);
-                    if (k == kNothing) continue;
-                    if (k == kOverlay) {
-                        // A canvas: drawn on top, later, with everything below it.
-                        items.resize(mark);
-                        return false;
-                    }
-                    if (!c->enabled()) continue;
-                    if (!haveZ) {
-                        z = o.position().z;
-                        haveZ = true;
-                    }
-                    int order = 0;
-                    switch (Kind(k)) {
-                        case Kind::Sprite:
-                            order = static_cast<Sprite*>(c)->sortingOrder;
-                            break;
-                        case Kind::Mesh:
-                            order = static_cast<MeshRenderer*>(c)->sortingOrder;
-                            break;
-                        case Kind::Line:
-                            order = static_cast<Line*>(c)->sortingOrder;
-                            break;
-                        case Kind::Particles:
-                            order = static_cast<ParticleEffect*>(c)->sortingOrder;
-                            break;
-                    }
-                    items.push_back({order, z, seq++, Kind(k), c});
-                }
-                return true;
-            },
-            false);
-    }
-    // Lower sorting orders first; within one order the farther (larger z) first, then tree order.
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;
-        return a.seq < b.seq;
-    });
+    const std::vector<Item>& items = scene.module<DrawLists>().inDrawOrder();
 
     // Parts of a long list are drawn side by side, each into a list of its own, appended in order:
     // the picture is the same, the work spread over the raster's threads.
@@ -234,9 +160,9 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
         for (size_t i = 0; i < items.size(); ++i) {
             const Item& it = items[i];
             double w = 1;
-            if (it.kind == Kind::Particles)
+            if (it.kind == DrawKind::Particles)
                 w += 0.25 * double(static_cast<ParticleEffect*>(it.c)->particles().size());
-            if (it.kind == Kind::Mesh) w += 40;
+            if (it.kind == DrawKind::Mesh) w += 40;
             weight[i] = w;
             total += w;
         }
@@ -279,189 +205,210 @@ void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) 
     painter_.setBlend(SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+using Warnings = std::vector<std::pair<std::string, std::string>>;
+
+void drawSprite(Painter& p, const Sprite& s, const View& v, const SpriteLibrary* lib, Renderer::Stats& st,
+                Warnings& warn) {
+    if (!s.sprite || s.color.a <= 0) return;
+    SceneObject& o = s.object();
+    const SpriteDef* def = lib ? lib->resolve(s.sprite) : nullptr;
+    if (!def) {
+        warn.push_back({s.sprite.name, "no sprite named \"" + s.sprite.name + "\" (on " + o.path() + ")"});
+        return;
+    }
+    Vec3 sc = o.lossyScale();
+    float r = def->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
+    if (!v.visible(o.position().xy(), r)) return;
+    p.setBlend(SDL_BLENDMODE_BLEND);
+    p.sprite(*def, v.worldToScreen * objectToWorld(o, s.flipX, s.flipY), s.color);
+    ++st.sprites;
+}
+
+// A sprite repeated every `patternSize` units over the mesh, cut to its convex pieces.
+void drawMeshPattern(Painter& p, const MeshRenderer& m, const MeshRenderer::Geometry& g, const SpriteDef& pat,
+                     const Affine2& toScreen, const View& v) {
+    PatternTris pt;
+    buildPattern(pat, m.patternColor, toScreen.maxScale() * std::max(m.patternSize.x, m.patternSize.y), pt);
+    // The visible part of the screen in the mesh's own units.
+    Affine2 inv;
+    float det = toScreen.det();
+    if (std::fabs(det) < 1e-12f) return;
+    inv.a = toScreen.d / det;
+    inv.b = -toScreen.b / det;
+    inv.c = -toScreen.c / det;
+    inv.d = toScreen.a / det;
+    inv.tx = -(inv.a * toScreen.tx + inv.c * toScreen.ty);
+    inv.ty = -(inv.b * toScreen.tx + inv.d * toScreen.ty);
+    Vec2 corners[4] = {inv.apply({0, 0}), inv.apply({float(v.width), 0}),
+                       inv.apply({float(v.width), float(v.height)}), inv.apply({0, float(v.height)})};
+    Vec2 vlo = corners[0], vhi = corners[0];
+    for (auto& c : corners) {
+        vlo = {std::min(vlo.x, c.x), std::min(vlo.y, c.y)};
+        vhi = {std::max(vhi.x, c.x), std::max(vhi.y, c.y)};
+    }
+    Vec2 ts = m.patternSize, off = m.textureOffset;
+    long budget = 400000;  // triangle tests per frame; a pattern is decoration
+    for (size_t pi = 0; pi < g.pieces.size() && budget > 0; ++pi) {
+        const Vec2* poly = g.vertices.data() + g.pieces[pi].first;
+        int np0 = g.pieces[pi].second;
+        Vec2 lo = poly[0], hi = poly[0];
+        for (int e = 1; e < np0; ++e) {
+            lo = {std::min(lo.x, poly[e].x), std::min(lo.y, poly[e].y)};
+            hi = {std::max(hi.x, poly[e].x), std::max(hi.y, poly[e].y)};
+        }
+        lo = {std::max(lo.x, vlo.x), std::max(lo.y, vlo.y)};
+        hi = {std::min(hi.x, vhi.x), std::min(hi.y, vhi.y)};
+        if (lo.x > hi.x || lo.y > hi.y) continue;
+        float sign = signedArea2(poly, np0) >= 0 ? 1.0f : -1.0f;
+        // Tiles whose pattern can reach into the piece.
+        int i0 = int(std::floor((lo.x - pt.hi.x * ts.x) / ts.x + off.x - 0.5f));
+        int i1 = int(std::floor((hi.x - pt.lo.x * ts.x) / ts.x + off.x - 0.5f));
+        int j0 = int(std::floor((lo.y - pt.hi.y * ts.y) / ts.y + off.y - 0.5f));
+        int j1 = int(std::floor((hi.y - pt.lo.y * ts.y) / ts.y + off.y - 0.5f));
+        for (int j = j0; j <= j1 && budget > 0; ++j)
+            for (int i = i0; i <= i1 && budget > 0; ++i) {
+                Vec2 origin{(float(i) + 0.5f - off.x) * ts.x, (float(j) + 0.5f - off.y) * ts.y};
+                // Most tiles lie wholly inside or outside the piece: only the ones on its edges
+                // need cutting.
+                Vec2 blo = origin + Vec2{pt.lo.x * ts.x, pt.lo.y * ts.y};
+                Vec2 bhi = origin + Vec2{pt.hi.x * ts.x, pt.hi.y * ts.y};
+                TileCover cover = coverOf(blo, bhi, poly, np0);
+                if (cover == TileCover::Outside) continue;
+                for (size_t k = 0; k + 2 < pt.pts.size(); k += 3) {
+                    --budget;
+                    Vec2 q[3];
+                    for (int e = 0; e < 3; ++e)
+                        q[e] = origin + Vec2{pt.pts[k + size_t(e)].x * ts.x, pt.pts[k + size_t(e)].y * ts.y};
+                    Vec2 piece[32];
+                    int np = 3;
+                    if (cover == TileCover::Inside ||
+                        (insideConvex(q[0], poly, np0, sign) && insideConvex(q[1], poly, np0, sign) &&
+                         insideConvex(q[2], poly, np0, sign))) {
+                        std::copy(q, q + 3, piece);
+                    } else {
+                        if (coverOf({std::min({q[0].x, q[1].x, q[2].x}), std::min({q[0].y, q[1].y, q[2].y})},
+                                    {std::max({q[0].x, q[1].x, q[2].x}), std::max({q[0].y, q[1].y, q[2].y})},
+                                    poly, np0) == TileCover::Outside)
+                            continue;
+                        np = clipToConvex(q, 3, poly, np0, piece);
+                    }
+                    if (np < 3) continue;
+                    for (int e = 0; e < np; ++e) piece[e] = toScreen.apply(piece[e]);
+                    static constexpr int kFan[] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5,
+                                                   0, 5, 6, 0, 6, 7, 0, 7, 8, 0, 8, 9};
+                    p.fillTriangles(piece, np, kFan, 3 * std::min(np - 2, 8), pt.colors[k / 3]);
+                }
+            }
+    }
+}
+
+void drawMesh(Painter& p, MeshRenderer& m, const View& v, const SpriteLibrary* lib, Renderer::Stats& st,
+              Warnings& warn, std::vector<Vec2>& pts) {
+    SceneObject& o = m.object();
+    MeshFilter* f = m.filter();
+    if (!f || f->vertices.size() < 3) return;
+    Affine2 toScreen = v.worldToScreen * objectToWorld(o);
+    const MeshRenderer::Geometry& g = m.geometry(*f);
+    pts.resize(g.vertices.size());
+    for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(g.vertices[i]);
+    p.setBlend(SDL_BLENDMODE_BLEND);
+    if (m.color.a > 0)
+        p.fillTriangles(pts.data(), int(pts.size()), g.triangles.data(), int(g.triangles.size()),
+                        toSdl(m.color));
+    ++st.meshes;
+    const SpriteDef* pat = (m.pattern && lib) ? lib->resolve(m.pattern) : nullptr;
+    if (m.pattern && !pat)
+        warn.push_back(
+            {m.pattern.name, "no sprite named \"" + m.pattern.name + "\" (pattern on " + o.path() + ")"});
+    if (pat && m.patternSize.x > 1e-4f && m.patternSize.y > 1e-4f && m.patternColor.a > 0)
+        drawMeshPattern(p, m, g, *pat, toScreen, v);
+    if (m.outlineWidth > 0 && m.outlineColor.a > 0 && f->triangles.empty()) {
+        pts.resize(f->vertices.size());
+        for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(f->vertices[i].xy());
+        p.stroke(pts.data(), int(pts.size()), true, m.outlineWidth * toScreen.maxScale(),
+                 toSdl(m.outlineColor));
+    }
+}
+
+void drawLine(Painter& p, const Line& l, const View& v, Renderer::Stats& st, std::vector<Vec2>& pts) {
+    if (l.points.size() < 2 || l.color.a <= 0) return;
+    Affine2 toScreen = v.worldToScreen * objectToWorld(l.object());
+    pts.resize(l.points.size());
+    for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(l.points[i].xy());
+    p.setBlend(SDL_BLENDMODE_BLEND);
+    p.stroke(pts.data(), int(pts.size()), false, std::max(1.0f, l.width * v.pixelsPerUnit), toSdl(l.color));
+    ++st.lines;
+}
+
+void drawParticles(Painter& p, const ParticleEffect& e, const View& v, Renderer::Stats& st) {
+    if (e.particles().empty()) return;
+    // Particles fly in the world, but their size follows the effect's object: a puff scaled up by
+    // a harder hit is drawn larger.
+    const Vec3 os = e.object().lossyScale();
+    const float objectScale = std::max(std::fabs(os.x), std::fabs(os.y));
+    if (objectScale <= 0) return;
+    p.setBlend(e.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    const ParticleEffect::Shape shape = e.shapeKind();
+    for (auto& q : e.particles()) {
+        float t = q.life > 0 ? clampf(q.age / q.life, 0, 1) : 1;
+        float size = (e.sizeStart + (e.sizeEnd - e.sizeStart) * t) * q.scale * objectScale;
+        if (!v.visible(q.pos, size)) continue;
+        Color col = lerp(e.colorStart, e.colorEnd, t);
+        if (col.a <= 0.004f) continue;
+        SDL_Color sc = toSdl(col);
+        Vec2 c = v.worldToScreen.apply(q.pos);
+        float r = size * 0.5f * v.pixelsPerUnit;
+        switch (shape) {
+            case ParticleEffect::Shape::Square:
+                p.fillRect(c.x - r, c.y - r, 2 * r, 2 * r, sc);
+                break;
+            case ParticleEffect::Shape::Streak: {
+                // Stretched along the flight: sparks and muzzle flashes.
+                Vec2 vel = q.vel * v.pixelsPerUnit;
+                vel.y = -vel.y;
+                Vec2 d = vel.normalized();
+                if (d.sqrLength() == 0) {
+                    p.circle(c, r, sc);
+                    break;
+                }
+                float len = std::max(r * 2, std::min(vel.length() * 0.05f, r * 8));
+                Vec2 n{-d.y * r * 0.5f, d.x * r * 0.5f};
+                Vec2 quad[4] = {c - d * len + n * 0.3f, c + d * len * 0.3f + n, c + d * len,
+                                c + d * len * 0.3f - n};
+                p.fillConvex(quad, 4, sc);
+                break;
+            }
+            case ParticleEffect::Shape::Circle:
+                p.circle(c, r, sc, r > 1.5f);
+                break;
+        }
+        ++st.particles;
+    }
+    p.setBlend(SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace
+
 void Renderer::drawItems(Painter& p, const Item* begin, const Item* end, const View& v,
                          const SpriteLibrary* lib, Stats& st,
                          std::vector<std::pair<std::string, std::string>>& warn) {
     std::vector<Vec2> pts;
-    for (const Item* ip = begin; ip != end; ++ip) {
-        const Item& it = *ip;
-        SceneObject& o = it.c->object();
-        switch (it.kind) {
-            case Kind::Sprite: {
-                auto* s = static_cast<Sprite*>(it.c);
-                if (!s->sprite || s->color.a <= 0) break;
-                const SpriteDef* def = lib ? lib->find(s->sprite.name) : nullptr;
-                if (!def) {
-                    warn.push_back(
-                        {s->sprite.name, "no sprite named \"" + s->sprite.name + "\" (on " + o.path() + ")"});
-                    break;
-                }
-                Affine2 toWorld = objectToWorld(o, s->flipX, s->flipY);
-                Vec3 sc = o.lossyScale();
-                float r = def->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
-                if (!v.visible(o.position().xy(), r)) break;
-                p.setBlend(SDL_BLENDMODE_BLEND);
-                p.sprite(*def, v.worldToScreen * toWorld, s->color);
-                ++st.sprites;
+    for (const Item* it = begin; it != end; ++it) {
+        switch (it->kind) {
+            case DrawKind::Sprite:
+                drawSprite(p, *static_cast<const Sprite*>(it->c), v, lib, st, warn);
                 break;
-            }
-            case Kind::Mesh: {
-                auto* m = static_cast<MeshRenderer*>(it.c);
-                MeshFilter* f = o.get<MeshFilter>();
-                if (!f || f->vertices.size() < 3) break;
-                Affine2 toScreen = v.worldToScreen * objectToWorld(o);
-                const MeshRenderer::Geometry& g = m->geometry(*f);
-                const std::vector<int>& tris = g.triangles;
-                pts.resize(g.vertices.size());
-                for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(g.vertices[i]);
-                p.setBlend(SDL_BLENDMODE_BLEND);
-                if (m->color.a > 0)
-                    p.fillTriangles(pts.data(), int(pts.size()), tris.data(), int(tris.size()),
-                                    toSdl(m->color));
-                ++st.meshes;
-                const SpriteDef* pat = (m->pattern && lib) ? lib->find(m->pattern.name) : nullptr;
-                if (m->pattern && !pat)
-                    warn.push_back({m->pattern.name, "no sprite named \"" + m->pattern.name +
-                                                         "\" (pattern on " + o.path() + ")"});
-                if (pat && m->patternSize.x > 1e-4f && m->patternSize.y > 1e-4f && m->patternColor.a > 0) {
-                    PatternTris pt;
-                    buildPattern(*pat, m->patternColor,
-                                 toScreen.maxScale() * std::max(m->patternSize.x, m->patternSize.y), pt);
-                    // The visible part of the screen in the mesh's own units.
-                    Affine2 inv;
-                    float det = toScreen.det();
-                    if (std::fabs(det) < 1e-12f) break;
-                    inv.a = toScreen.d / det;
-                    inv.b = -toScreen.b / det;
-                    inv.c = -toScreen.c / det;
-                    inv.d = toScreen.a / det;
-                    inv.tx = -(inv.a * toScreen.tx + inv.c * toScreen.ty);
-                    inv.ty = -(inv.b * toScreen.tx + inv.d * toScreen.ty);
-                    Vec2 corners[4] = {inv.apply({0, 0}), inv.apply({float(v.width), 0}),
-                                       inv.apply({float(v.width), float(v.height)}),
-                                       inv.apply({0, float(v.height)})};
-                    Vec2 vlo = corners[0], vhi = corners[0];
-                    for (auto& c : corners) {
-                        vlo = {std::min(vlo.x, c.x), std::min(vlo.y, c.y)};
-                        vhi = {std::max(vhi.x, c.x), std::max(vhi.y, c.y)};
-                    }
-                    Vec2 ts = m->patternSize, off = m->textureOffset;
-                    long budget = 400000;  // triangle tests per frame; a pattern is decoration
-                    for (size_t pi = 0; pi < g.pieces.size() && budget > 0; ++pi) {
-                        const Vec2* poly = g.vertices.data() + g.pieces[pi].first;
-                        int np0 = g.pieces[pi].second;
-                        Vec2 lo = poly[0], hi = poly[0];
-                        for (int e = 1; e < np0; ++e) {
-                            lo = {std::min(lo.x, poly[e].x), std::min(lo.y, poly[e].y)};
-                            hi = {std::max(hi.x, poly[e].x), std::max(hi.y, poly[e].y)};
-                        }
-                        lo = {std::max(lo.x, vlo.x), std::max(lo.y, vlo.y)};
-                        hi = {std::min(hi.x, vhi.x), std::min(hi.y, vhi.y)};
-                        if (lo.x > hi.x || lo.y > hi.y) continue;
-                        float sign = signedArea2(poly, np0) >= 0 ? 1.0f : -1.0f;
-                        // Tiles whose pattern can reach into the piece.
-                        int i0 = int(std::floor((lo.x - pt.hi.x * ts.x) / ts.x + off.x - 0.5f));
-                        int i1 = int(std::floor((hi.x - pt.lo.x * ts.x) / ts.x + off.x - 0.5f));
-                        int j0 = int(std::floor((lo.y - pt.hi.y * ts.y) / ts.y + off.y - 0.5f));
-                        int j1 = int(std::floor((hi.y - pt.lo.y * ts.y) / ts.y + off.y - 0.5f));
-                        for (int j = j0; j <= j1 && budget > 0; ++j)
-                            for (int i = i0; i <= i1 && budget > 0; ++i) {
-                                Vec2 origin{(float(i) + 0.5f - off.x) * ts.x,
-                                            (float(j) + 0.5f - off.y) * ts.y};
-                                // Most tiles lie wholly inside or outside the piece: only the ones
-                                // on its edges need cutting.
-                                Vec2 blo = origin + Vec2{pt.lo.x * ts.x, pt.lo.y * ts.y};
-                                Vec2 bhi = origin + Vec2{pt.hi.x * ts.x, pt.hi.y * ts.y};
-                                TileCover cover = coverOf(blo, bhi, poly, np0);
-                                if (cover == TileCover::Outside) continue;
-                                for (size_t k = 0; k + 2 < pt.pts.size(); k += 3) {
-                                    --budget;
-                                    Vec2 q[3];
-                                    for (int e = 0; e < 3; ++e)
-                                        q[e] = origin + Vec2{pt.pts[k + size_t(e)].x * ts.x,
-                                                             pt.pts[k + size_t(e)].y * ts.y};
-                                    Vec2 piece[32];
-                                    int np = 3;
-                                    if (cover == TileCover::Inside || (insideConvex(q[0], poly, np0, sign) &&
-                                                                       insideConvex(q[1], poly, np0, sign) &&
-                                                                       insideConvex(q[2], poly, np0, sign))) {
-                                        std::copy(q, q + 3, piece);
-                                    } else {
-                                        if (coverOf({std::min({q[0].x, q[1].x, q[2].x}),
-                                                     std::min({q[0].y, q[1].y, q[2].y})},
-                                                    {std::max({q[0].x, q[1].x, q[2].x}),
-                                                     std::max({q[0].y, q[1].y, q[2].y})},
-                                                    poly, np0) == TileCover::Outside)
-                                            continue;
-                                        np = clipToConvex(q, 3, poly, np0, piece);
-                                    }
-                                    if (np < 3) continue;
-                                    for (int e = 0; e < np; ++e) piece[e] = toScreen.apply(piece[e]);
-                                    static constexpr int kFan[] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5,
-                                                                   0, 5, 6, 0, 6, 7, 0, 7, 8, 0, 8, 9};
-                                    p.fillTriangles(piece, np, kFan, 3 * std::min(np - 2, 8),
-                                                    pt.colors[k / 3]);
-                                }
-                            }
-                    }
-                }
-                if (m->outlineWidth > 0 && m->outlineColor.a > 0 && f->triangles.empty()) {
-                    pts.resize(f->vertices.size());
-                    for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(f->vertices[i].xy());
-                    p.stroke(pts.data(), int(pts.size()), true, m->outlineWidth * toScreen.maxScale(),
-                             toSdl(m->outlineColor));
-                }
+            case DrawKind::Mesh:
+                drawMesh(p, *static_cast<MeshRenderer*>(it->c), v, lib, st, warn, pts);
                 break;
-            }
-            case Kind::Line: {
-                auto* l = static_cast<Line*>(it.c);
-                if (l->points.size() < 2 || l->color.a <= 0) break;
-                Affine2 toScreen = v.worldToScreen * objectToWorld(o);
-                pts.resize(l->points.size());
-                for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(l->points[i].xy());
-                p.setBlend(SDL_BLENDMODE_BLEND);
-                p.stroke(pts.data(), int(pts.size()), false, std::max(1.0f, l->width * v.pixelsPerUnit),
-                         toSdl(l->color));
-                ++st.lines;
+            case DrawKind::Line:
+                drawLine(p, *static_cast<const Line*>(it->c), v, st, pts);
                 break;
-            }
-            case Kind::Particles: {
-                auto* e = static_cast<ParticleEffect*>(it.c);
-                if (e->particles().empty()) break;
-                p.setBlend(e->additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-                const bool square = e->shape == "square", streak = e->shape == "streak";
-                for (auto& q : e->particles()) {
-                    float t = q.life > 0 ? clampf(q.age / q.life, 0, 1) : 1;
-                    float size = (e->sizeStart + (e->sizeEnd - e->sizeStart) * t) * q.scale;
-                    if (!v.visible(q.pos, size)) continue;
-                    Color col = lerp(e->colorStart, e->colorEnd, t);
-                    if (col.a <= 0.004f) continue;
-                    SDL_Color sc = toSdl(col);
-                    Vec2 c = v.worldToScreen.apply(q.pos);
-                    float r = size * 0.5f * v.pixelsPerUnit;
-                    if (square) {
-                        p.fillRect(c.x - r, c.y - r, 2 * r, 2 * r, sc);
-                    } else if (streak) {
-                        // Stretched along the flight: sparks and muzzle flashes.
-                        Vec2 vel = q.vel * v.pixelsPerUnit;
-                        vel.y = -vel.y;
-                        Vec2 d = vel.normalized();
-                        float len = std::max(r * 2, std::min(vel.length() * 0.05f, r * 8));
-                        Vec2 n{-d.y * r * 0.5f, d.x * r * 0.5f};
-                        Vec2 quad[4] = {c - d * len + n * 0.3f, c + d * len * 0.3f + n, c + d * len,
-                                        c + d * len * 0.3f - n};
-                        if (d.sqrLength() == 0)
-                            p.circle(c, r, sc);
-                        else
-                            p.fillConvex(quad, 4, sc);
-                    } else {
-                        p.circle(c, r, sc, r > 1.5f);
-                    }
-                    ++st.particles;
-                }
-                p.setBlend(SDL_BLENDMODE_BLEND);
+            case DrawKind::Particles:
+                drawParticles(p, *static_cast<const ParticleEffect*>(it->c), v, st);
                 break;
-            }
         }
     }
     p.setBlend(SDL_BLENDMODE_BLEND);
@@ -521,24 +468,14 @@ void Renderer::draw(Scene& scene, int width, int height) {
     if (!vig || !vig->enabled()) vig = scene.find<Vignette>();
     if (vig && vig->enabled()) drawVignette(vig->intensity);
 
-    std::vector<std::pair<int, ScreenOverlay*>> overlays;
-    auto collect = [&](Scene& s) {
-        for (ScreenOverlay* o : s.findAll<ScreenOverlay>()) {
-            auto* c = dynamic_cast<Component*>(o);
-            if (c && c->enabled()) overlays.push_back({o->overlayOrder(), o});
-        }
-    };
-    collect(scene);
-    std::stable_sort(overlays.begin(), overlays.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    size_t own = overlays.size();
+    std::vector<ScreenOverlay*> overlays = scene.module<DrawLists>().overlays();
     SceneManager* sm = scene.services().scenes;
     if (sm && sm->active() == &scene && &sm->persistent() != &scene) {
         // Objects kept across loads (dialogs) stay above whatever the level shows.
-        collect(sm->persistent());
-        std::stable_sort(overlays.begin() + long(own), overlays.end(),
-                         [](auto& a, auto& b) { return a.first < b.first; });
+        std::vector<ScreenOverlay*> kept = sm->persistent().module<DrawLists>().overlays();
+        overlays.insert(overlays.end(), kept.begin(), kept.end());
     }
-    for (auto& [order, o] : overlays) {
+    for (ScreenOverlay* o : overlays) {
         o->drawOverlay(p, width, height);
         p.flush();
         ++stats_.overlays;

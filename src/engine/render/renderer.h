@@ -8,8 +8,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +20,7 @@ class Scene;
 class SceneManager;
 class Component;
 class DrawList;
+struct DrawItem;
 class Camera;
 class SpriteLibrary;
 
@@ -45,7 +44,8 @@ struct View {
     }
 };
 
-// The object tagged "MainCamera" with a camera, else the scene's first camera, else null.
+// The object tagged "MainCamera" with an enabled camera, else the scene's first enabled camera in
+// tree order, else null (kept by the scene's draw lists, see draw_lists.h).
 Camera* mainCamera(const Scene& scene);
 // Keeps the cameras' viewport (used by their screen-to-world conversion) at the target size.
 void setViewportSize(Scene& scene, int width, int height);
@@ -73,19 +73,8 @@ class Renderer {
     };
     const Stats& stats() const { return stats_; }
 
-    enum class Kind : uint8_t { Sprite, Mesh, Line, Particles };
-    struct Item {
-        int order;
-        float z;
-        int seq;
-        Kind kind;
-        Component* c;
-    };
-
   private:
-    static constexpr uint8_t kNothing = 250, kOverlay = 251;
-    // What the renderer makes of a component, by its type.
-    uint8_t kindOf(Component* c);
+    using Item = DrawItem;
     const SpriteLibrary* library(Scene& scene);
     void drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib);
     // Items [begin, end) with painter `p`: may run on several threads at once for parts of the list,
@@ -99,14 +88,6 @@ class Renderer {
     std::shared_ptr<const SpriteLibrary> ownLibrary_;
     std::set<std::string, std::less<>> warned_;
     Stats stats_;
-    std::unordered_map<const std::type_info*, uint8_t> kinds_;
-    struct KindSlot {
-        const std::type_info* type = nullptr;
-        uint8_t kind = 0;
-    };
-    static constexpr size_t kKindSlots = 64;
-    KindSlot kindSlots_[kKindSlots];
-    std::vector<Item> items_;
     std::vector<std::unique_ptr<DrawList>> partLists_;
     std::vector<std::unique_ptr<Painter>> partPainters_;
 };

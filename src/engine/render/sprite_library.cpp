@@ -1,6 +1,7 @@
 #include "engine/render/sprite_library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -333,6 +334,19 @@ std::string SpriteLibrary::addDirectory(const std::string& dir) {
 const SpriteDef* SpriteLibrary::find(std::string_view name) const {
     auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : &it->second;
+}
+
+SpriteLibrary::Serial::Serial() {
+    static std::atomic<uint64_t> next{1};
+    value = next++;
+}
+
+const SpriteDef* SpriteLibrary::resolve(const SpriteRef& r) const {
+    if (r.resolved && r.resolvedBy == serial_.value && r.resolved->name == r.name) return r.resolved;
+    const SpriteDef* d = find(r.name);
+    r.resolved = d;
+    r.resolvedBy = d ? serial_.value : 0;
+    return d;
 }
 
 std::vector<std::string> SpriteLibrary::names() const {

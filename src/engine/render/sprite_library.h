@@ -7,12 +7,14 @@
 //   { "crate": { "outline": "#2b2118", "outlineWidth": 0.06,
 //                "shapes": [ { "type": "box", "size": [1, 1], "fill": "#c58a4a" },
 //                            { "type": "polygon", "points": [[-0.4,-0.4],[0.4,0.4],[0.3,0.4]] } ] } }
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/assets.h"
 #include "engine/core/math.h"
 
 namespace wl {
@@ -54,12 +56,28 @@ class SpriteLibrary {
     std::string addDirectory(const std::string& dir);
 
     const SpriteDef* find(std::string_view name) const;
+    // As find(r.name), remembered in `r` until its name changes or another library is asked. Each
+    // reference is resolved by one thread at a time (the one drawing its component).
+    const SpriteDef* resolve(const SpriteRef& r) const;
     bool has(std::string_view name) const { return find(name) != nullptr; }
     std::vector<std::string> names() const;
     size_t size() const { return sprites_.size(); }
 
   private:
+    // Tells libraries apart in a reference's memory; a copy is another library (its sprites live
+    // elsewhere), and sprites are only ever added, so what a reference found stays valid.
+    struct Serial {
+        uint64_t value;
+        Serial();
+        Serial(const Serial&) : Serial() {}
+        Serial& operator=(const Serial&) {
+            *this = Serial();
+            return *this;
+        }
+        Serial& operator=(Serial&&) = default;
+    };
     std::map<std::string, SpriteDef, std::less<>> sprites_;
+    Serial serial_;
 };
 
 // The library of these services: installed with installSpriteLibrary, which also answers the asset

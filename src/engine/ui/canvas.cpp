@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/render/draw_lists.h"
 #include "engine/render/painter.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_library.h"
@@ -30,38 +32,45 @@ struct Map {
     }
 };
 
-struct Node {
+struct Layout {
     UiBox local;   // canvas units
     UiBox screen;  // pixels
     Map map;       // for the children
     float scale;   // pixels per canvas unit, for text sizes
 };
 
-// Visits the active objects below the canvas in drawing order; f(object, node) returns false to
-// skip the object's children.
+// Visits the active objects below the canvas in drawing order; f(node, layout) returns false to
+// skip the node's children.
 template <class F>
-void walk(const SceneObject& o, const Node& parent, F& f) {
-    for (SceneObject* c : o.children()) {
-        if (!c->activeInHierarchy()) continue;
-        Node n;
-        UiRect* r = c->get<UiRect>();
+void walk(const Canvas& canvas, const Layout& root, F& f) {
+    const std::vector<Canvas::Node>& nodes = canvas.nodes();
+    std::vector<Layout> laid(nodes.size());
+    for (uint32_t i = 0; i < nodes.size();) {
+        const Canvas::Node& c = nodes[i];
+        if (!c.object->activeInHierarchy()) {
+            i = c.end;
+            continue;
+        }
+        const Layout& parent = c.parent < 0 ? root : laid[size_t(c.parent)];
+        Layout& n = laid[i];
+        const UiRect* r = c.rect;
         n.local = r ? r->layout(parent.local) : parent.local;
         Vec2 pivot = r ? r->pivot : Vec2{0.5f, 0.5f};
         Vec2 P{n.local.x0 + pivot.x * n.local.width(), n.local.y0 + pivot.y * n.local.height()};
-        Vec3 k = c->localScale();
+        Vec3 k = c.object->localScale();
         n.map.sx = parent.map.sx * k.x;
         n.map.sy = parent.map.sy * k.y;
         n.map.tx = parent.map.sx * (P.x - P.x * k.x) + parent.map.tx;
         n.map.ty = parent.map.sy * (P.y - P.y * k.y) + parent.map.ty;
         n.screen = n.map.apply(n.local);
         n.scale = std::fabs(n.map.sy);
-        if (f(*c, n)) walk(*c, n, f);
+        i = f(c, n) ? i + 1 : c.end;
     }
 }
 
-Node rootNode(const Canvas& c, int width, int height) {
+Layout rootLayout(const Canvas& c, int width, int height) {
     float s = c.scaleFactor(width, height);
-    Node n;
+    Layout n;
     n.local = {0, 0, float(width) / s, float(height) / s};
     n.map = {s, -s, 0, float(height)};
     n.screen = {0, 0, float(width), float(height)};
@@ -69,32 +78,24 @@ Node rootNode(const Canvas& c, int width, int height) {
     return n;
 }
 
-bool reactsToPointer(const SceneObject& o) {
-    for (auto& up : o.components()) {
-        Component* c = up.get();
-        if (!c->enabled()) continue;
-        if (dynamic_cast<Button*>(c) || dynamic_cast<Slider*>(c) || dynamic_cast<VirtualButton*>(c) ||
-            dynamic_cast<PointerEvents*>(c))
-            return true;
-    }
+bool reactsToPointer(const Canvas& canvas, const Canvas::Node& n) {
+    for (uint32_t i = n.handlersBegin; i < n.handlersEnd; ++i)
+        if (canvas.handlers()[i]->enabled()) return true;
     return false;
 }
 
-bool catchesPointer(const SceneObject& o) {
-    if (reactsToPointer(o)) return true;
-    Image* img = o.get<Image>();
+bool catchesPointer(const Canvas& canvas, const Canvas::Node& n) {
+    if (reactsToPointer(canvas, n)) return true;
+    const Image* img = n.image;
     return img && img->enabled() && img->raycastTarget && img->color.a > 0;
 }
 
+// The enabled canvases in drawing order, those of the objects kept across loads last (on top).
 std::vector<Canvas*> canvasesInOrder(Scene& scene) {
     std::vector<Canvas*> out;
     auto add = [&](Scene& s) {
-        std::vector<Canvas*> cs;
-        for (Canvas* c : s.findAll<Canvas>())
-            if (c->enabled()) cs.push_back(c);
-        std::stable_sort(cs.begin(), cs.end(),
-                         [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-        out.insert(out.end(), cs.begin(), cs.end());
+        for (ScreenOverlay* o : s.module<DrawLists>().overlays())
+            if (auto* c = dynamic_cast<Canvas*>(o)) out.push_back(c);
     };
     SceneManager* sm = scene.services().scenes;
     Scene* kept = sm ? &sm->persistent() : nullptr;
@@ -174,11 +175,51 @@ float Canvas::scaleFactor(int width, int height) const {
     return std::exp2(lw + (lh - lw) * m);
 }
 
+const std::vector<Canvas::Node>& Canvas::nodes() const {
+    const Scene* sc = &scene();
+    if (nodesScene_ == sc && nodesTree_ == sc->treeChanges()) return nodes_;
+    nodesScene_ = sc;
+    nodesTree_ = sc->treeChanges();
+    nodes_.clear();
+    handlers_.clear();
+    auto add = [&](auto& self, const SceneObject& o, int parent) -> void {
+        for (SceneObject* child : o.children()) {
+            const uint32_t index = uint32_t(nodes_.size());
+            Node n{child, parent, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0};
+            n.handlersBegin = uint32_t(handlers_.size());
+            // The first of each kind counts, as a lookup by type would find it.
+            for (auto& up : child->components()) {
+                Component* c = up.get();
+                auto first = [c](auto*& slot) {
+                    using T = std::remove_reference_t<decltype(*slot)>;
+                    if (!slot) slot = dynamic_cast<T*>(c);
+                };
+                first(n.rect);
+                first(n.image);
+                first(n.button);
+                first(n.virtualButton);
+                first(n.slider);
+                first(n.label);
+                first(n.sprite);
+                if (dynamic_cast<Button*>(c) || dynamic_cast<Slider*>(c) || dynamic_cast<VirtualButton*>(c) ||
+                    dynamic_cast<PointerEvents*>(c))
+                    handlers_.push_back(c);
+            }
+            n.handlersEnd = uint32_t(handlers_.size());
+            nodes_.push_back(n);
+            self(self, *child, int(index));
+            nodes_[index].end = uint32_t(nodes_.size());
+        }
+    };
+    add(add, object(), -1);
+    return nodes_;
+}
+
 bool Canvas::screenRect(const SceneObject& target, int width, int height, UiBox& out) const {
     bool found = false;
-    auto f = [&](SceneObject& o, const Node& n) {
+    auto f = [&](const Node& node, const Layout& n) {
         if (found) return false;
-        if (&o == &target) {
+        if (node.object == &target) {
             out = n.screen;
             found = true;
             return false;
@@ -186,26 +227,27 @@ bool Canvas::screenRect(const SceneObject& target, int width, int height, UiBox&
         return true;
     };
     if (!object().activeInHierarchy()) return false;
-    walk(object(), rootNode(*this, width, height), f);
+    walk(*this, rootLayout(*this, width, height), f);
     return found;
 }
 
 UiHit uiHitTest(Scene& scene, Vec2 screen, int width, int height) {
     UiHit hit;
     for (Canvas* c : canvasesInOrder(scene)) {
-        SceneObject* top = nullptr;
-        auto f = [&](SceneObject& o, const Node& n) {
-            if (n.screen.contains(screen) && catchesPointer(o)) top = &o;
+        const Canvas::Node* top = nullptr;
+        auto f = [&](const Canvas::Node& node, const Layout& n) {
+            if (n.screen.contains(screen) && catchesPointer(*c, node)) top = &node;
             return true;
         };
-        walk(c->object(), rootNode(*c, width, height), f);
+        walk(*c, rootLayout(*c, width, height), f);
         if (top) {
             hit.canvas = c;
-            hit.object = top;
+            hit.object = top->object;
             hit.handler = nullptr;
-            for (SceneObject* o = top; o && o != &c->object(); o = o->parent())
-                if (reactsToPointer(*o)) {
-                    hit.handler = o;
+            const std::vector<Canvas::Node>& nodes = c->nodes();
+            for (const Canvas::Node* n = top; n; n = n->parent >= 0 ? &nodes[size_t(n->parent)] : nullptr)
+                if (reactsToPointer(*c, *n)) {
+                    hit.handler = n->object;
                     break;
                 }
         }
@@ -216,17 +258,17 @@ UiHit uiHitTest(Scene& scene, Vec2 screen, int width, int height) {
 void Canvas::drawOverlay(Painter& p, int width, int height) {
     if (!object().activeInHierarchy()) return;
     const SpriteLibrary* lib = p.sprites() ? p.sprites() : spriteLibrary(services());
-    auto f = [&](SceneObject& o, const Node& n) {
+    auto f = [&](const Node& node, const Layout& n) {
         const UiBox& b = n.screen;
         Color tint{1, 1, 1, 1};
-        if (Button* btn = o.get<Button>(); btn && btn->enabled()) tint = btn->tint();
-        if (VirtualButton* vb = o.get<VirtualButton>(); vb && vb->enabled()) {
+        if (const Button* btn = node.button; btn && btn->enabled()) tint = btn->tint();
+        if (const VirtualButton* vb = node.virtualButton; vb && vb->enabled()) {
             if (!vb->interactable)
                 tint = {0.6f, 0.6f, 0.6f, 0.6f};
             else if (vb->held())
                 tint = {0.78f, 0.78f, 0.78f, 1};
         }
-        if (Image* img = o.get<Image>(); img && img->enabled() && img->color.a > 0 && img->fillAmount > 0) {
+        if (const Image* img = node.image; img && img->enabled() && img->color.a > 0 && img->fillAmount > 0) {
             Color c = mul(img->color, tint);
             float fill = clampf(img->fillAmount, 0, 1);
             bool clip = fill < 1;
@@ -242,18 +284,18 @@ void Canvas::drawOverlay(Painter& p, int width, int height) {
                 }
                 p.setClip(&r);
             }
-            const SpriteDef* def = (img->sprite && lib) ? lib->find(img->sprite.name) : nullptr;
+            const SpriteDef* def = (img->sprite && lib) ? lib->resolve(img->sprite) : nullptr;
             if (def)
                 drawSpriteIn(p, *def, b, img->preserveAspect, c);
             else if (!img->sprite)
                 p.fillRect(b.x0, b.y0, b.width(), b.height(), toSdl(c));
             if (clip) p.setClip(nullptr);
         }
-        if (Sprite* sp = o.get<Sprite>(); sp && sp->enabled() && sp->sprite && lib) {
-            if (const SpriteDef* def = lib->find(sp->sprite.name))
+        if (const Sprite* sp = node.sprite; sp && sp->enabled() && sp->sprite && lib) {
+            if (const SpriteDef* def = lib->resolve(sp->sprite))
                 drawSpriteIn(p, *def, b, true, mul(sp->color, tint));
         }
-        if (Slider* s = o.get<Slider>(); s && s->enabled()) {
+        if (const Slider* s = node.slider; s && s->enabled()) {
             float h = b.height(), cy = (b.y0 + b.y1) * 0.5f;
             float hr = h * 0.42f, th = std::max(2.0f, h * 0.28f);
             float x0 = b.x0 + hr, x1 = b.x1 - hr;
@@ -264,13 +306,13 @@ void Canvas::drawOverlay(Painter& p, int width, int height) {
             p.circle({hx, cy}, hr + std::max(1.0f, hr * 0.12f), toSdl(mul({0.14f, 0.1f, 0.08f, 1}, dim)));
             p.circle({hx, cy}, hr, toSdl(mul(s->handleColor, dim)));
         }
-        if (TextLabel* t = o.get<TextLabel>(); t && t->enabled() && !t->text.empty()) {
+        if (const TextLabel* t = node.label; t && t->enabled() && !t->text.empty()) {
             drawText(p, t->text, t->fontSize * n.scale, b.x0, b.y0, b.x1, b.y1, alignOf(t->alignment),
                      mul(t->color, Color{1, 1, 1, tint.a}), t->wrap, t->shadowColor);
         }
         return true;
     };
-    walk(object(), rootNode(*this, width, height), f);
+    walk(*this, rootLayout(*this, width, height), f);
     p.flush();
 }
 
@@ -342,6 +384,15 @@ void Canvas::onFrame() {
             drag(*target, at);
         }
     }
+}
+
+void Canvas::onCreate() {
+    // From now until it is removed the canvas draws what lies below it; the world does not.
+    scene().module<DrawLists>().addOverlay(*this, *this);
+}
+
+void Canvas::onRemove() {
+    if (DrawLists* lists = scene().findModule<DrawLists>()) lists->removeOverlay(*this);
 }
 
 void Canvas::onDisable() {

@@ -3,6 +3,7 @@
 // Slider, VirtualButton, PointerEvents, Panel). It lays the tree out in reference pixels scaled to
 // the window (between fitting the width and the height, by `matchWidthOrHeight`), draws it over
 // the world, and turns touches and the mouse into pointer down and up, clicks and slider drags.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -14,6 +15,12 @@
 namespace wl {
 
 class Painter;
+class Button;
+class Image;
+class Slider;
+class Sprite;
+class TextLabel;
+class VirtualButton;
 
 class Canvas : public Component, public ScreenOverlay {
     WL_COMPONENT(Canvas)
@@ -36,8 +43,10 @@ class Canvas : public Component, public ScreenOverlay {
 
     int overlayOrder() const override { return sortingOrder; }
     void drawOverlay(Painter& p, int width, int height) override;
+    void onCreate() override;
     void onFrame() override;
     void onDisable() override;
+    void onRemove() override;
 
     static void describe(Describer<Canvas>& d) {
         d.field("referenceWidth", &Canvas::referenceWidth)
@@ -45,6 +54,25 @@ class Canvas : public Component, public ScreenOverlay {
             .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
             .field("sortingOrder", &Canvas::sortingOrder);
     }
+
+    // The objects below the canvas, depth first, with the components that lay them out, draw them
+    // and take the pointer; found again only when the scene's tree changes, so a frame asks no
+    // object for its components.
+    struct Node {
+        SceneObject* object;
+        int parent;    // index of the parent's node, -1 below the canvas itself
+        uint32_t end;  // index past this node's subtree
+        UiRect* rect;
+        Image* image;
+        Button* button;
+        VirtualButton* virtualButton;
+        Slider* slider;
+        TextLabel* label;
+        Sprite* sprite;
+        uint32_t handlersBegin, handlersEnd;  // in handlers(): the components that react to pointers
+    };
+    const std::vector<Node>& nodes() const;
+    const std::vector<Component*>& handlers() const { return handlers_; }
 
   private:
     struct Press {
@@ -55,6 +83,10 @@ class Canvas : public Component, public ScreenOverlay {
     void release(SceneObject* target, Vec2 at);
     void drag(SceneObject& target, Vec2 at);
     std::vector<Press> presses_;
+    mutable std::vector<Node> nodes_;
+    mutable std::vector<Component*> handlers_;
+    mutable const Scene* nodesScene_ = nullptr;
+    mutable uint64_t nodesTree_ = 0;
 };
 
 // The topmost control under a screen point (pixels, y down) among the canvases of the scene and of

@@ -355,6 +355,19 @@ TEST(SynthTest, SoundsHaveTheirCharacter) {
     EXPECT_GT(rms(0, 0.3), 10 * rms(1.8, 2.1));
     ClipPtr click = synthesizeClip("click", rate);
     EXPECT_LT(click->seconds(), 0.1);
+
+    // The fire's crackle loops: its seam is no bigger a step than the steps inside it.
+    ClipPtr burn = synthesizeClip("burn", rate);
+    const auto& b = burn->samples;
+    float burnStep = 0;
+    for (size_t i = 1; i < b.size(); ++i) burnStep = std::max(burnStep, std::fabs(b[i] - b[i - 1]));
+    EXPECT_LE(std::fabs(b.front() - b.back()), burnStep);
+    EXPECT_GT(burn->seconds(), 1.0);
+
+    // The press comes down low and short: its knock is below 120 Hz and it is over within a second.
+    ClipPtr press = synthesizeClip("press", rate);
+    EXPECT_LT(dominantHz(press->samples, size_t(0.04 * rate), 4410, rate, 25, 400), 120);
+    EXPECT_LT(press->seconds(), 1.0);
 }
 
 // A 16-bit stereo WAV file written by hand.

@@ -142,6 +142,16 @@ TEST_F(RenderTest, SpriteSwapChangesTheDrawnShape) {
     EXPECT_EQ(pixel(circle.get(), 100, 50), (Rgb{255, 0, 0}));
     Box b = redPixels(circle.get());
     EXPECT_NEAR(b.count, 314, 25);  // pi r^2 with r = 10 pixels
+    // The name changed in place, then a library where the box is white: what is drawn follows both.
+    sp->sprite.name = "redBox";
+    EXPECT_EQ(pixel(render().get(), 91, 41), (Rgb{255, 0, 0}));
+    auto other = std::make_shared<SpriteLibrary>();
+    ASSERT_EQ(
+        other->addJson(R"({"redBox": {"shapes": [{"type": "box", "size": [2, 2], "fill": "#ffffff"}]}})",
+                       "o.json"),
+        "");
+    installSpriteLibrary(ts.services, other);
+    EXPECT_EQ(pixel(render().get(), 91, 41), (Rgb{255, 255, 255}));
 }
 
 TEST_F(RenderTest, ColourIsMultipliedAndOrderSortsAndNegativeScaleFlips) {
@@ -261,6 +271,66 @@ TEST_F(RenderTest, LineParticlesAndVignetteShow) {
     EXPECT_EQ(pixel(render().get(), 100, 50), (Rgb{0, 0, 0}));
 }
 
+// One red particle that stays where it was made, on an object of its own at the origin.
+ParticleEffect* still(Scene& scene, float size, const char* shape = "circle", SceneObject* parent = nullptr) {
+    SceneObject* o = scene.createDetached("Puff");
+    auto* pe = o->add<ParticleEffect>();
+    pe->burst = 1;
+    pe->speed = 0;
+    pe->sizeRandom = 0;
+    pe->lifetime = 100;
+    pe->sizeStart = pe->sizeEnd = size;
+    pe->colorStart = pe->colorEnd = {1, 0, 0, 1};
+    pe->shape = shape;
+    scene.attach(o, parent);
+    return pe;
+}
+
+TEST_F(RenderTest, ParticlesAreDrawnAtTheirObjectsScale) {
+    // Scaled after the burst, as a puff is scaled by the hit that made it.
+    struct Case {
+        Vec3 parent, own;
+        float k;  // how much wider the particle should be
+    } cases[] = {
+        {{1, 1, 1}, {1, 1, 1}, 1},       {{1, 1, 1}, {3, 3, 1}, 3},
+        {{2, 2, 1}, {1.5f, 1.5f, 1}, 3},  // the parent's scale counts too
+        {{1, 1, 1}, {-2, 2, 1}, 2},       // mirrored
+        {{1, 1, 1}, {4, 1, 1}, 4},        // uneven: the larger
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        SceneObject* holder = ts.object("Holder");
+        holder->setLocalScale(c.parent);
+        ParticleEffect* pe = still(*ts.scene, 1, "circle", holder);
+        ASSERT_EQ(pe->particles().size(), 1u);
+        pe->object().setLocalScale(c.own);
+        Box b = redPixels(render().get());
+        // 1 unit is 10 pixels; a circle of diameter 10k around the middle of the screen.
+        EXPECT_NEAR(b.width(), 10 * c.k, 1.5);
+        EXPECT_NEAR((b.x0 + b.x1) / 2.0, 100, 1);
+        EXPECT_NEAR((b.y0 + b.y1) / 2.0, 50, 1);
+        EXPECT_NEAR(b.count, kPi * 25 * c.k * c.k, 0.15 * kPi * 25 * c.k * c.k);
+        ts.scene->remove(holder);
+        ts.frame();
+    }
+}
+
+TEST_F(RenderTest, ParticleShapesAndAnUnknownShapeIsACircle) {
+    auto area = [&](const char* shape) {
+        ParticleEffect* pe = still(*ts.scene, 2, shape);
+        int n = redPixels(render().get()).count;
+        ts.scene->remove(&pe->object());
+        ts.frame();
+        return n;
+    };
+    const int circle = area("circle");
+    EXPECT_NEAR(circle, kPi * 100, 0.1 * kPi * 100);
+    EXPECT_NEAR(area("square"), 400, 45);
+    EXPECT_FALSE(ts.services.log.contains("unknown shape"));
+    EXPECT_EQ(area("sqaure"), circle);
+    EXPECT_TRUE(ts.services.log.contains("unknown shape \"sqaure\""));
+}
+
 TEST_F(RenderTest, ScreenshotWritesAPngAndReportsBadInput) {
     addSprite("redBox", {0, 0, 0});
     std::string path = ::testing::TempDir() + "/shot.png";
@@ -331,10 +401,9 @@ namespace {
 class ParticleTest : public ::testing::Test {
   protected:
     // Fields set before the effect comes to life, as the content loader does.
-    ParticleEffect* make(const char* preset, const std::function<void(ParticleEffect&)>& set = {}) {
+    ParticleEffect* make(const std::function<void(ParticleEffect&)>& set = {}) {
         SceneObject* o = ts.scene->createDetached("Fx");
         auto* e = o->add<ParticleEffect>();
-        e->preset = preset;
         if (set) set(*e);
         ts.scene->attach(o);
         return e;
@@ -342,23 +411,13 @@ class ParticleTest : public ::testing::Test {
     test::TestScene ts;
 };
 
-TEST_F(ParticleTest, PresetFillsOnlyWhatDataLeftAtItsDefault) {
-    ParticleEffect* plain = make("explosion");
-    EXPECT_EQ(plain->burst, 45);
-    EXPECT_EQ(plain->particles().size(), 45u);  // burst at creation
-    ParticleEffect* custom = make("explosion", [](ParticleEffect& e) {
-        e.burst = 7;
-        e.colorStart = {0, 0, 1, 1};
-    });
-    EXPECT_EQ(custom->burst, 7);
-    EXPECT_EQ(custom->colorStart, (Color{0, 0, 1, 1}));
-    EXPECT_EQ(custom->speed, plain->speed);  // not given: the preset's
-    make("glitter");
-    EXPECT_TRUE(ts.services.log.contains("unknown preset \"glitter\""));
-}
-
 TEST_F(ParticleTest, StopEndsEmissionAndSimulationSpeedScalesTime) {
-    ParticleEffect* fire = make("fire", [](ParticleEffect& e) { e.rate = 100; });
+    ParticleEffect* fire = make([](ParticleEffect& e) {
+        e.looping = true;
+        e.burst = 0;
+        e.rate = 100;
+        e.lifetime = 0.6f;
+    });
     ts.run(0.5f);
     size_t burning = fire->particles().size();
     EXPECT_GT(burning, 25u);
@@ -371,7 +430,7 @@ TEST_F(ParticleTest, StopEndsEmissionAndSimulationSpeedScalesTime) {
 
     // Lifetime 1 s (0.7 to 1.3 each): at double speed all are gone after 0.7 s, at half speed none.
     auto burst = [&](float speed) {
-        return make("", [speed](ParticleEffect& e) {
+        return make([speed](ParticleEffect& e) {
             e.lifetime = 1;
             e.burst = 30;
             e.simulationSpeed = speed;

@@ -6,6 +6,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -255,6 +256,53 @@ TEST_F(UiTest, TopmostControlTakesThePointerAndHiddenPanelsDoNot) {
     dialog->get<Image>()->color.a = 0;
     tap({100, 50}, {100, 50});
     EXPECT_EQ(rec->log, "AA");
+}
+
+TEST_F(UiTest, ControlsAddedChangedAndRemovedAfterTheFirstFrameCount) {
+    SceneObject* a = control("A", {0, 0}, {100, 100});
+    tap({50, 50}, {50, 50});
+    EXPECT_EQ(rec->log, "");
+    a->add<Button>()->onClick.add(rec, "A");  // on an object the canvas has laid out already
+    tap({50, 50}, {50, 50});
+    EXPECT_EQ(rec->log, "A");
+    SceneObject* b = control("B", {0, 0}, {100, 100});  // on top of it
+    b->add<Button>()->onClick.add(rec, "B");
+    tap({50, 50}, {50, 50});
+    EXPECT_EQ(rec->log, "AB");
+    b->get<Button>()->setEnabled(false);  // and without a picture it no longer catches the pointer
+    tap({50, 50}, {50, 50});
+    EXPECT_EQ(rec->log, "ABA");
+    b->get<Button>()->setEnabled(true);
+    b->setParent(a);  // now a child of A, still drawn after it
+    tap({50, 50}, {50, 50});
+    EXPECT_EQ(rec->log, "ABAB");
+    ts.scene->remove(b);
+    ts.frame();
+    tap({50, 50}, {50, 50});
+    EXPECT_EQ(rec->log, "ABABA");
+}
+
+TEST_F(UiTest, ASpriteInTheInterfaceIsDrawnInItsRectangleAndNotInTheWorld) {
+    auto lib = std::make_shared<SpriteLibrary>();
+    ASSERT_EQ(lib->addJson(R"({"dot": {"shapes": [{"type": "box", "size": [2, 2], "fill": "#ff0000"}]}})",
+                           "t.json"),
+              "");
+    installSpriteLibrary(ts.services, lib);
+    control("Icon", {0, 0}, {50, 50})->add<Sprite>()->sprite = SpriteRef{"dot"};
+    auto redAt = [](SDL_Surface* s, int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+        return r == 255 && g == 0 && b == 0;
+    };
+    SurfacePtr shown = renderToSurface(*ts.scene, 200, 100);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(redAt(shown.get(), 25, 75));    // the bottom-left rectangle
+    EXPECT_FALSE(redAt(shown.get(), 100, 50));  // not at the world's origin
+    canvas->setEnabled(false);
+    SurfacePtr hidden = renderToSurface(*ts.scene, 200, 100);
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(redAt(hidden.get(), 25, 75));
+    EXPECT_FALSE(redAt(hidden.get(), 100, 50));
 }
 
 TEST_F(UiTest, SliderFiresValueChangedWithTheNewValue) {

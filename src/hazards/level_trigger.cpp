@@ -1,0 +1,22 @@
+#include "hazards/level_trigger.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+
+namespace wl {
+
+void LevelTrigger::describe(Describer<LevelTrigger>& d) {
+    d.field("layer", &LevelTrigger::layer)
+        .field("repeat", &LevelTrigger::repeat)
+        .field("onEnter", &LevelTrigger::onEnter)
+        .field("fired", &LevelTrigger::fired);
+}
+
+void LevelTrigger::onTriggerBegin(Collider& other) {
+    if (fired && !repeat) return;
+    if (layer >= 0 && other.object().layer() != layer) return;
+    fired = true;
+    onEnter.invoke();
+}
+
+}  // namespace wl

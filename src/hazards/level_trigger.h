@@ -1,0 +1,27 @@
+#pragma once
+// A trigger placed in a level that starts things when the player gets there: the moment an object on
+// `layer` (9, the player's vehicle, unless set otherwise; -1 for any) enters its trigger collider, its
+// `onEnter` actions run (a torch's Activate, a crate's Boom, ...). Once, unless `repeat` is set.
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+
+namespace wl {
+
+class LevelTrigger : public Component {
+    WL_COMPONENT(LevelTrigger)
+  public:
+    LevelTrigger() {
+        wantHooks(0);
+        wantEvents(kTriggerBegin);
+    }
+    int layer = 9;
+    bool repeat = false;
+    ActionList onEnter;
+    bool fired = false;
+
+    void onTriggerBegin(Collider& other) override;
+
+    static void describe(Describer<LevelTrigger>& d);
+};
+
+}  // namespace wl
