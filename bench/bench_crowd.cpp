@@ -163,7 +163,7 @@ void GroupSleep(benchmark::State& state, bool apart, bool group) {
             return v;
         };
         for (int f = 0; f < 50 * 60 && asleep < 0; ++f) {
-            c.app->frame(kStep);
+            c.app->frame({.dt = kStep});
             bool all = true;
             for (b2Body* b : live()) all = all && !b->IsAwake();
             if (all) asleep = double(f + 1) * kStep;
@@ -179,7 +179,7 @@ void GroupSleep(benchmark::State& state, bool apart, bool group) {
         }
         wakeMove = wakeSpeed = firstMove = 0;
         for (int f = 0; f < 25; ++f) {
-            c.app->frame(kStep);
+            c.app->frame({.dt = kStep});
             for (size_t i = 0; i < woken.size(); ++i) {
                 const double moved = (woken[i]->GetPosition() - from[i]).Length();
                 wakeMove = std::max(wakeMove, moved);

@@ -27,7 +27,7 @@ struct Pile {
     // Frames (0.02 s) until every body sleeps, or -1 after `limit`.
     int framesUntilAsleep(int limit) {
         for (int f = 1; f <= limit; ++f) {
-            crowd.app->frame(0.02f);
+            crowd.app->frame({.dt = 0.02f});
             bool all = true;
             for (b2Body* b : live()) all = all && !b->IsAwake();
             if (all) return f;
@@ -73,7 +73,7 @@ TEST(CrowdSleep, APileOfKnockedFiguresSleepsAndWakesWithoutAJump) {
     }
     float first = 0, fastest = 0;
     for (int f = 0; f < 25; ++f) {
-        pile.crowd.app->frame(0.02f);
+        pile.crowd.app->frame({.dt = 0.02f});
         for (size_t i = 0; i < woken.size(); ++i) {
             if (f == 0) first = std::max(first, (woken[i]->GetPosition() - from[i]).Length());
             fastest = std::max(fastest, woken[i]->GetLinearVelocity().Length());

@@ -95,6 +95,7 @@ void PhysicsWorld::sleepStillGroups(float dt) {
         int size = 0, still = 0;
         float fastest = 0;
         bool held = false;
+        bool twitching = false;  // some body too fast for Box2D's own rule
     };
     std::vector<Tally> tally;
     tally.resize(size_t(n));
@@ -104,13 +105,18 @@ void PhysicsWorld::sleepStillGroups(float dt) {
         ++t.size;
         t.still += b->stillFor_ >= kGroupStill;
         t.held = t.held || held[size_t(i)];
-        const float speed = b->body_->GetLinearVelocity().Length() + std::fabs(b->body_->GetAngularVelocity()) * b->reach_;
-        t.fastest = std::max(t.fastest, speed);
+        const b2Vec2 v = b->body_->GetLinearVelocity();
+        const float w = std::fabs(b->body_->GetAngularVelocity());
+        t.fastest = std::max(t.fastest, v.Length() + w * b->reach_);
+        t.twitching = t.twitching || v.LengthSquared() > b2_linearSleepTolerance * b2_linearSleepTolerance ||
+                      w > b2_angularSleepTolerance;
     }
     for (int i = 0; i < n; ++i) {
         RigidBody* b = groupBodies_[size_t(i)];
         const Tally& t = tally[size_t(findRoot(groupParent_, i))];
-        if (t.held || t.fastest > kGroupSpeed || float(t.still) < kGroupShare * float(t.size)) continue;
+        // A group whose bodies are all slow enough for Box2D is left to Box2D's own sleep.
+        if (t.held || !t.twitching || t.fastest > kGroupSpeed || float(t.still) < kGroupShare * float(t.size))
+            continue;
         const float speed = b->body_->GetLinearVelocity().Length() + std::fabs(b->body_->GetAngularVelocity()) * b->reach_;
         groupStats_.fastest = std::max(groupStats_.fastest, speed);
         ++groupStats_.bodies;

@@ -65,9 +65,10 @@ class PhysicsWorld : public SceneModule {
     // Bodies marked RigidBody::groupSleep that touch each other or are jointed form a group; a group
     // goes to sleep whole once at least kGroupShare of its bodies have stayed within kGroupDrift
     // units and kGroupTurn radians of where they were for kGroupStill seconds and none moves faster
-    // than kGroupSpeed units/s at any point. A group touching or jointed to any other body that is not
-    // static (a vehicle, a figure still standing) stays awake, as does one with a body that may not
-    // sleep. A body put to sleep keeps its pose and loses its speed; Box2D wakes it as usual.
+    // than kGroupSpeed units/s at any point; a group whose bodies are all slow enough for Box2D's own
+    // rule is left to it. A group touching or jointed to any other body that is not static (a
+    // vehicle, a figure still standing) stays awake, as does one with a body that may not sleep. A
+    // body put to sleep keeps its pose and loses its speed; Box2D wakes it as usual.
     static constexpr float kGroupDrift = 0.05f, kGroupTurn = 0.1f, kGroupStill = 0.5f, kGroupShare = 0.95f,
                            kGroupSpeed = 0.3f;
     struct GroupSleepStats {
