@@ -34,7 +34,7 @@ std::string trackData() {
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "templates");
     for (const char* s : {"start.json", "menu.json"}) fs::create_symlink(data / "scenes" / s, dir / "scenes" / s);
-    for (const char* t : {"effects", "figures", "props", "vehicles"})
+    for (const char* t : {"effects", "figures", "props", "services", "vehicles"})
         fs::create_directory_symlink(data / "templates" / t, dir / "templates" / t);
     fs::create_directory_symlink(fs::path(WRECKLINE_TEST_DATA) / "levels", dir / "templates" / "levels");
 
