@@ -233,3 +233,44 @@ TEST(Headless, ARecordingCutShortReplaysItsCompleteFrames) {
     EXPECT_EQ(rep.out, shorter.out);
     std::filesystem::remove_all(d);
 }
+
+// A shipped data file that is broken in one value stops the game like any other data file, rather
+// than running on with other physics; a level without a finish line is named at load.
+TEST(Headless, OneBadValueInThePhysicsFileStopsTheGameNamingWhere) {
+    namespace fs = std::filesystem;
+    std::string data = tempDir("physics");
+    fs::copy(WRECKLINE_SOURCE_DATA, data, fs::copy_options::recursive);
+    std::string text;
+    {
+        std::ifstream in(data + "/physics.json");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string good = "\"velocityIterations\": 8";
+    const size_t at = text.find(good);
+    ASSERT_NE(at, std::string::npos) << "the fixture edits this value";
+    std::string broken = text;
+    broken.replace(at, good.size(), "\"velocityIterations\": \"eight\"");
+    std::ofstream(data + "/physics.json", std::ios::trunc) << broken;
+    RunResult r = wreckline("--headless --scene 2 --seconds 1 --prefs " + data + "/p --data " + data);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("physics.json:3:"), std::string::npos) << r.err;
+
+    // Restored, but the level lost its finish line: it runs, and says so.
+    std::ofstream(data + "/physics.json", std::ios::trunc) << text;
+    bool renamed = false;
+    for (auto& f : fs::recursive_directory_iterator(data + "/templates/levels")) {
+        std::string level;
+        {
+            std::ifstream in(f.path());
+            level.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        for (size_t p; (p = level.find("\"tag\": \"Finish\"")) != std::string::npos; renamed = true)
+            level.replace(p, 15, "\"tag\": \"Untagged\"");
+        std::ofstream(f.path(), std::ios::trunc) << level;
+    }
+    ASSERT_TRUE(renamed) << "the shipped levels tag their finish line \"Finish\"";
+    r = wreckline("--headless --scene 2 --level 0 --seconds 1 --prefs " + data + "/p --data " + data);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("has no trigger tagged \"Finish\""), std::string::npos) << r.err;
+    std::filesystem::remove_all(data);
+}
