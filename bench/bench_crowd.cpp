@@ -40,7 +40,7 @@ void Crowd(benchmark::State& state) {
         state.ResumeTiming();
         for (int f = 0; f < kFrames; ++f) {
             auto t0 = std::chrono::steady_clock::now();
-            c.app->frame(kStep);
+            c.app->frame({.dt = kStep});
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             perFrame.push_back(ms);
             total += ms;
@@ -110,7 +110,7 @@ void Props(benchmark::State& state, bool overlap) {
         state.ResumeTiming();
         for (int f = 0; f < kFrames; ++f) {
             auto t0 = std::chrono::steady_clock::now();
-            p.app->frame(kStep);
+            p.app->frame({.dt = kStep});
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             perFrame.push_back(ms);
             total += ms;

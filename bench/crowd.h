@@ -57,8 +57,8 @@ inline std::string startLevelZero(std::unique_ptr<wl::GameApp>& app, float fixed
     std::string error = app->start(2);
     if (!error.empty()) return error;
     // Two frames: the terrain's collider is built in the frame after the level appears.
-    app->frame(fixedStep);
-    app->frame(fixedStep);
+    app->frame({.dt = fixedStep});
+    app->frame({.dt = fixedStep});
     return {};
 }
 
@@ -114,7 +114,7 @@ inline Crowd makeCrowd(int n, bool flat, float fixedStep = 0.02f, bool apart = f
     }
     c.app->services().time.fixedDeltaTime = fixedStep;
     // One step so that every body stands where its object was spawned before anyone copies the world.
-    c.app->frame(fixedStep);
+    c.app->frame({.dt = fixedStep});
     return c;
 }
 
@@ -152,7 +152,7 @@ inline Props makeProps(int n, bool overlap, float fixedStep = 0.02f) {
         }
     }
     p.app->services().time.fixedDeltaTime = fixedStep;
-    p.app->frame(fixedStep);
+    p.app->frame({.dt = fixedStep});
     return p;
 }
 

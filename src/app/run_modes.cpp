@@ -29,14 +29,13 @@ static int firstScene(const CommandLine& cl, GameApp& app) {
 }
 
 // The virtual buttons a script holds at run time t (seconds), for the frame [t, t + dt).
-static void feedScript(Input& in, const std::vector<ScriptedButton>& buttons, double t, double dt) {
-    in.beginFeed();
+static void scriptedButtons(FrameInput& in, const std::vector<ScriptedButton>& buttons, double t, double dt) {
+    in.held.clear();
     for (auto& b : buttons) {
         bool down = b.once ? (b.from + 1e-9 >= t && b.from + 1e-9 < t + dt)
                            : (t + 1e-9 >= b.from && (b.to < 0 || t < b.to));
-        if (down) in.setDown(b.name);
+        if (down) in.held.push_back(b.name);
     }
-    in.endFeed();
 }
 
 static void takeScreenshots(GameApp& app, const CommandLine& cl, std::vector<bool>& done, double after) {
@@ -50,12 +49,12 @@ static void takeScreenshots(GameApp& app, const CommandLine& cl, std::vector<boo
     }
 }
 
-static int finishRun(GameApp& app, const CommandLine& cl, uint64_t frames, double seconds) {
+static int finishRun(GameApp& app, const CommandLine& cl) {
     if (!app.scenes().lastError().empty()) {
         std::fprintf(stderr, "wreckline: %s\n", app.scenes().lastError().c_str());
         return 1;
     }
-    if (cl.reportJson) std::printf("%s\n", runReportJson(app, frames, seconds).c_str());
+    if (cl.reportJson) std::printf("%s\n", runReportJson(app).c_str());
     return 0;
 }
 
@@ -66,6 +65,7 @@ static int runReplay(const CommandLine& cl) {
         std::fprintf(stderr, "wreckline: %s\n", err.c_str());
         return 1;
     }
+    if (!replay->cutShort.empty()) std::fprintf(stderr, "wreckline: %s\n", replay->cutShort.c_str());
     GameOptions o = optionsFrom(cl, true);
     o.seed = replay->seed;
     o.memoryPrefs = true;  // a replay never touches the player's saves
@@ -80,15 +80,11 @@ static int runReplay(const CommandLine& cl) {
         return 1;
     }
     std::vector<bool> shots(cl.screenshots.size(), false);
-    double seconds = 0;
-    uint64_t f = 0;
-    for (; f < replay->frames.size() && !app.quit(); ++f) {
-        float dt = replay->feed(f, app);
-        app.frame(dt);
-        seconds += dt;
-        takeScreenshots(app, cl, shots, seconds);
+    for (size_t f = 0; f < replay->frameCount() && !app.quit(); ++f) {
+        app.frame(replay->input(f));
+        takeScreenshots(app, cl, shots, app.secondsRun());
     }
-    return finishRun(app, cl, f, seconds);
+    return finishRun(app, cl);
 }
 
 // The first scene, with a recording from its first frame when asked; false (and a message) when
@@ -102,6 +98,7 @@ static bool startRun(const CommandLine& cl, GameApp& app, std::unique_ptr<Replay
             std::fprintf(stderr, "wreckline: %s\n", e.c_str());
             return false;
         }
+        app.setRecorder(rec.get());
     }
     std::string err = app.start(scene);
     if (!err.empty()) {
@@ -119,16 +116,15 @@ int runHeadless(const CommandLine& cl) {
     const double dt = 1.0 / cl.fps;
     const uint64_t frames = uint64_t(std::llround(double(cl.seconds) * cl.fps));
     std::vector<bool> shots(cl.screenshots.size(), false);
-    uint64_t f = 0;
-    double seconds = 0;
-    for (; f < frames && !app.quit(); ++f) {
-        feedScript(app.services().input, cl.buttons, double(f) * dt, dt);
-        if (rec) rec->frame(float(dt), app);
-        app.frame(float(dt));
-        seconds = double(f + 1) * dt;
-        takeScreenshots(app, cl, shots, seconds);
+    FrameInput in;
+    in.dt = float(dt);
+    for (uint64_t f = 0; f < frames && !app.quit(); ++f) {
+        scriptedButtons(in, cl.buttons, double(f) * dt, dt);
+        app.frame(in);
+        takeScreenshots(app, cl, shots, double(f + 1) * dt);
     }
-    return finishRun(app, cl, f, seconds);
+    app.setRecorder(nullptr);
+    return finishRun(app, cl);
 }
 
 int runWindow(const CommandLine& cl) {
@@ -138,16 +134,10 @@ int runWindow(const CommandLine& cl) {
     WindowOptions w;
     w.width = cl.width;
     w.height = cl.height;
-    uint64_t frames = 0;
-    double seconds = 0;
-    w.beforeFrame = [&](float dt, const Input&) {
-        if (rec) rec->frame(dt, app);
-        ++frames;
-        seconds += dt;
-    };
     int code = runWindowed(app, w);
+    app.setRecorder(nullptr);
     rec.reset();  // the recording ends with the window
-    if (code == 0 && cl.reportJson) std::printf("%s\n", runReportJson(app, frames, seconds).c_str());
+    if (code == 0 && cl.reportJson) std::printf("%s\n", runReportJson(app).c_str());
     return code;
 }
 

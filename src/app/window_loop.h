@@ -2,8 +2,6 @@
 // The game in a window: a resizable SDL window with vsync, F11 for fullscreen, F3 for the frame
 // rate, keyboard, mouse, touch and gamepads fed into the input state, the audio device, and the
 // renderer drawing every frame.
-#include <functional>
-
 #include "game/game_app.h"
 
 namespace wl {
@@ -11,9 +9,6 @@ namespace wl {
 struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
-    // Called with each frame's time step and fed input (the app has its screen size by then), just
-    // before the frame runs (recordings).
-    std::function<void(float dt, const Input& in)> beforeFrame;
 };
 
 // Runs until the window is closed or the game quits; returns the process exit code.

@@ -8,8 +8,8 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
-#include "engine/ui/virtual_button.h"
 #include "game/game_types.h"
+#include "game/replay.h"
 #include "run/pref_keys.h"
 #include "services/service_settings.h"
 
@@ -69,19 +69,14 @@ GameApp::~GameApp() {
 
 std::string GameApp::start(int sceneIndex) { return scenes_->loadNow(sceneIndex); }
 
-void GameApp::setScreenSize(int width, int height) {
-    screenWidth_ = width;
-    screenHeight_ = height;
-    setViewportSize(scenes_->persistent(), width, height);
-    if (Scene* s = scenes_->active()) setViewportSize(*s, width, height);
-    // Canvases of the active scene and of the objects kept across loads.
-    setUiScreenSize(scenes_->active() ? *scenes_->active() : scenes_->persistent(), width, height);
-}
-
-void GameApp::frame(float dt) {
+void GameApp::frame(const FrameInput& in) {
+    screenWidth_ = in.screenWidth;
+    screenHeight_ = in.screenHeight;
     // Replies that came in since the last frame are handed over before anything runs.
     platform_->pump();
-    scenes_->tick(dt);
+    feed_(*scenes_, services_.input, in);
+    if (recorder_) recorder_->frame(in.dt, *this);
+    scenes_->tick(in.dt);
     audio_->update(*scenes_);
 }
 

@@ -33,7 +33,7 @@ int vehicleParts(SceneObject* vehicle) {
 
 }  // namespace
 
-std::string runReportJson(GameApp& app, uint64_t frames, double seconds) {
+std::string runReportJson(GameApp& app) {
     Scene* scene = app.scene();
     IGameManager* gm = scene ? scene->find<IGameManager>() : nullptr;
     IGameManager none;  // zeros and false when the scene has no game manager
@@ -41,8 +41,8 @@ std::string runReportJson(GameApp& app, uint64_t frames, double seconds) {
     auto b = [](bool v) { return v ? "true" : "false"; };
     std::string s = "{";
     s += "\"scene\":" + std::to_string(scene ? scene->buildIndex() : -1);
-    s += ",\"frames\":" + std::to_string(frames);
-    s += ",\"seconds\":" + jsonFloat(float(seconds));
+    s += ",\"frames\":" + std::to_string(app.framesRun());
+    s += ",\"seconds\":" + jsonFloat(float(app.secondsRun()));
     s += ",\"curLevel\":" + std::to_string(g.curLevel);
     s += ",\"curTransport\":" + std::to_string(g.curTransport);
     s += std::string(",\"play\":") + b(g.play);

@@ -4,8 +4,9 @@
 
 namespace wl {
 class GameApp;
-// One line of JSON with the state of the run: the scene, frames and seconds run, and the game
+// One line of JSON with the state of the run: the scene, the frames and seconds the app has run
+// (GameApp::framesRun, secondsRun), and the game
 // manager's counters (zeros and false when the scene has none), the number of level and vehicle
 // templates, the vehicle's parts still attached and the rider's parts still joined together.
-std::string runReportJson(GameApp& app, uint64_t frames, double seconds);
+std::string runReportJson(GameApp& app);
 }  // namespace wl

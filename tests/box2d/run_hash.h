@@ -58,7 +58,7 @@ inline RunHash runCrowdHash(int figures, int frames) {
         for (auto* rb : c.figures[i]->getAllInChildren<wl::RigidBody>()) rb->setContinuous(true);
     b2World& world = c.app->scene()->module<wl::PhysicsWorld>().b2world();
     for (int f = 0; f < frames; ++f) {
-        c.app->frame(kStep);
+        c.app->frame({.dt = kStep});
         if (world.GetContinuousPhysics()) ++r.sweptSteps;
     }
     hashWorld(world, r);

@@ -173,14 +173,7 @@ TEST(EscapeKey, ClosesTheTopmostLayerFirstAndRunsTheScenesOwnActionWhenNoneIsOpe
     int opened = 0;
     key->whenNothingOpen.add([&] { ++opened; });
     ts.frame();
-    auto press = [&] {
-        ts.services.input.beginFeed();
-        ts.services.input.pressEscape();
-        ts.services.input.endFeed();
-        ts.frame();
-        ts.services.input.beginFeed();
-        ts.services.input.endFeed();
-    };
+    auto press = [&] { ts.frame(FrameInput{.escape = true}); };
     press();
     EXPECT_FALSE(ad->activeSelf());  // kept across loads, on top of the scene
     EXPECT_TRUE(dialog->activeSelf());

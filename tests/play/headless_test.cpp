@@ -5,20 +5,24 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/core/json.h"
 
 namespace {
 
-// Runs the real executable and returns what it printed (stdout) and its exit code.
+// Runs the real executable and returns what it printed (stdout, and stderr apart) and its exit code.
 struct RunResult {
-    std::string out;
+    std::string out, err;
     int code = -1;
 };
 
 RunResult wreckline(const std::string& args) {
-    std::string cmd = std::string(WRECKLINE_GAME_EXE) + " " + args + " 2>/dev/null";
+    const std::string errFile = (std::filesystem::temp_directory_path() /
+                                 ("wl-play-stderr-" + std::to_string(getpid()))).string();
+    std::string cmd = std::string(WRECKLINE_GAME_EXE) + " " + args + " 2>" + errFile;
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -27,6 +31,9 @@ RunResult wreckline(const std::string& args) {
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errFile);
     return r;
 }
 
@@ -108,16 +115,46 @@ TEST(Headless, TwoRunsWithTheSameArgumentsGiveTheSameReport) {
 
 TEST(Headless, AReplayGivesTheRecordedReport) {
     std::string d = tempDir("replay");
-    RunResult rec = wreckline("--headless --scene 2 --seconds 2 --hold Jump@0.5-1.5 --press Boom@1 --prefs " + d +
-                        " --record " + d + "/run.rec --report json");
+    const std::string script = "--headless --scene 2 --hold Jump@0.5-1.5 --press Boom@1 --prefs " + d;
+    RunResult rec = wreckline(script + " --seconds 2 --record " + d + "/run.rec --report json");
     ASSERT_EQ(rec.code, 0);
     RunResult rep = wreckline("--replay " + d + "/run.rec --report json");
     ASSERT_EQ(rep.code, 0);
     EXPECT_EQ(rec.out, rep.out);
-    // A cut recording is refused, naming the file.
-    std::string cut = d + "/cut.rec";
-    std::filesystem::copy_file(d + "/run.rec", cut);
-    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
-    EXPECT_EQ(wreckline("--replay " + cut).code, 1);
+    std::filesystem::remove_all(d);
+}
+
+// A recording cut short (the run was killed, the disk filled up) has no "end" line and may end in
+// the middle of one: its complete frames replay to the same state the run had at that frame, and
+// the replay says where the recording stopped.
+TEST(Headless, ARecordingCutShortReplaysItsCompleteFrames) {
+    std::string d = tempDir("replay-cut");
+    const std::string script = "--headless --scene 2 --hold Jump@0.5-1.5 --press Boom@1";
+    ASSERT_EQ(wreckline(script + " --prefs " + d + "/a --seconds 2 --record " + d + "/run.rec").code, 0);
+    const std::string cut = d + "/cut.rec";
+    std::ifstream in(d + "/run.rec");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Cut four bytes into a line, a little past the middle.
+    text.resize(text.find('\n', text.size() * 6 / 10) + 5);
+    std::ofstream(cut) << text;
+    int frames = 0, lines = 0;
+    for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) {
+        ++lines;
+        frames += text.compare(at, 2, "f ") == 0;
+    }
+    ASSERT_GT(frames, 30);
+
+    RunResult rep = wreckline("--replay " + cut + " --report json");
+    EXPECT_EQ(rep.code, 0) << rep.err;
+    EXPECT_NE(rep.err.find(cut + ":" + std::to_string(lines) + ": the recording stops without \"end\""),
+              std::string::npos)
+        << rep.err;
+    EXPECT_NE(rep.err.find(std::to_string(frames) + " complete frames"), std::string::npos) << rep.err;
+    // The same run stopped after those frames.
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.9f", frames / 60.0);
+    RunResult shorter = wreckline(script + " --prefs " + d + "/b --seconds " + seconds + " --report json");
+    ASSERT_EQ(shorter.code, 0);
+    EXPECT_EQ(rep.out, shorter.out);
     std::filesystem::remove_all(d);
 }

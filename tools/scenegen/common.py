@@ -79,3 +79,14 @@ def comp(type_, **fields):
     d = {"type": type_}
     d.update(fields)
     return d
+
+
+def kept_objects(scene_file):
+    """Top-level objects other work puts in a scene and this writer leaves as they are: instances of
+    the services' templates (advertising, analytics, offers)."""
+    path = os.path.join(DATA, scene_file)
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        objects = json.load(f)["objects"]
+    return [o for o in objects if str(o.get("template", "")).startswith("@templates/services/")]

@@ -360,5 +360,6 @@ def scene():
                  skies=["#9fd0ea", "#c7d6df", "#b8d8c8", "#d8b8a0", "#a8c0e0"]),
         ], [hand], tag="MainCamera", position=[0, 2, -10]),
         hud(vehicles),
+        *kept_objects("scenes/level.json"),
     ]
     return {"name": "Level", "objects": objects}

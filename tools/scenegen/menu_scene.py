@@ -222,5 +222,6 @@ def scene():
         localization(),
         *show(),
         canvas(),
+        *kept_objects("scenes/menu.json"),
     ]
     return {"name": "Menu", "objects": objects}
