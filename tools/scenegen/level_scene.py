@@ -103,8 +103,8 @@ def pre_run_panel(vehicles):
                children=[icon("Icon", "icon/shirt", (34, 34), (22, 0), anchor=(0, 0.5)),
                          obj("Label", [rect((18, 0), (100, 56)), *text("prerun.skins", "Skins", "Облики", size=24, color=INK)])]),
         pose,
-        label("Start", "prerun.start", "Hold GAS to start", "Жми ГАЗ, чтобы начать", (0, -40), (600, 36), anchor=(0.5, 0),
-              pivot=(0.5, 1), size=26, color=GOLD, shadow=SHADOW),
+        label("Start", "prerun.start", "Hold GAS to start", "Жми ГАЗ, чтобы начать", (0, -118), (600, 34), anchor=(0.5, 1),
+              pivot=(0.5, 1), size=24, color=GOLD, shadow=SHADOW),
     ])
 
 
@@ -332,7 +332,7 @@ def scene():
                         comp("HandHelper", text="#%s/Builder/HelperText" % H, gaz="#%s/Builder/Panel/Kinds" % H),
                         comp("IntervalActions", interval=1.8, firstDelay=0.8,
                              onTick=[call("#Main Camera/Hand:HandHelper", "AddStick")])],
-               position=[8, 6, 10], scale=[2.2, 2.2], active=False)
+               position=[-16, 9, 10], scale=[2.2, 2.2], active=False)
     levels = [l[0] for l in words.LEVELS]
     objects = [
         obj("GameManager", [
