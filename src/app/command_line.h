@@ -32,7 +32,11 @@ struct CommandLine {
     std::string recordFile, replayFile;
     int width = 1280, height = 720;
     std::string ads;  // on, off, desktop, record; empty: the saved setting
+    std::vector<std::string> given;  // the options as given, in order (a replay names those it ignores)
 };
+
+// The options of `cl` that a replay does not use (it plays the recording as it was made).
+std::vector<std::string> ignoredByReplay(const CommandLine& cl);
 
 std::string parseCommandLine(int argc, char** argv, CommandLine& out);
 const char* commandLineHelp();

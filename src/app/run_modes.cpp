@@ -38,24 +38,59 @@ static void scriptedButtons(FrameInput& in, const std::vector<ScriptedButton>& b
     }
 }
 
-static void takeScreenshots(GameApp& app, const CommandLine& cl, std::vector<bool>& done, double after) {
-    for (size_t i = 0; i < cl.screenshots.size(); ++i) {
-        if (done[i] || after + 1e-9 < cl.screenshots[i].at) continue;
-        done[i] = true;
-        if (Scene* s = app.scene()) {
-            std::string e = writeScreenshot(*s, cl.width, cl.height, cl.screenshots[i].file);
-            if (!e.empty()) std::fprintf(stderr, "wreckline: screenshot %s: %s\n", cl.screenshots[i].file.c_str(), e.c_str());
+// The screenshots asked for, each taken once the run has passed its time.
+class Screenshots {
+public:
+    explicit Screenshots(const CommandLine& cl) : cl_(cl), done_(cl.screenshots.size(), false) {}
+
+    void after(GameApp& app, double seconds) {
+        for (size_t i = 0; i < cl_.screenshots.size(); ++i) {
+            if (done_[i] || seconds + 1e-9 < cl_.screenshots[i].at) continue;
+            done_[i] = true;
+            Scene* s = app.scene();
+            std::string e = s ? writeScreenshot(*s, cl_.width, cl_.height, cl_.screenshots[i].file) : "no scene to draw";
+            if (!e.empty()) fail("screenshot " + cl_.screenshots[i].file + ": " + e);
         }
     }
-}
+    // Those whose time the run never reached are failures too; true when every one was written.
+    bool finish(double seconds) {
+        for (size_t i = 0; i < cl_.screenshots.size(); ++i)
+            if (!done_[i]) {
+                char when[96];
+                std::snprintf(when, sizeof when, " at %g s was not taken: the run ended at %g s",
+                              double(cl_.screenshots[i].at), seconds);
+                fail("screenshot " + cl_.screenshots[i].file + when);
+            }
+        return ok_;
+    }
 
-static int finishRun(GameApp& app, const CommandLine& cl) {
+private:
+    void fail(const std::string& what) {
+        std::fprintf(stderr, "wreckline: %s\n", what.c_str());
+        ok_ = false;
+    }
+    const CommandLine& cl_;
+    std::vector<bool> done_;
+    bool ok_ = true;
+};
+
+// The end of a run: the recording closed, the report printed. Non-zero when the scene failed, the
+// recording or a screenshot could not be written.
+static int finishRun(GameApp& app, const CommandLine& cl, bool ok, ReplayRecorder* rec) {
+    app.setRecorder(nullptr);
+    if (rec) {
+        std::string e = rec->finish();
+        if (!e.empty()) {
+            std::fprintf(stderr, "wreckline: recording: %s\n", e.c_str());
+            ok = false;
+        }
+    }
     if (!app.scenes().lastError().empty()) {
         std::fprintf(stderr, "wreckline: %s\n", app.scenes().lastError().c_str());
         return 1;
     }
     if (cl.reportJson) std::printf("%s\n", runReportJson(app).c_str());
-    return 0;
+    return ok ? 0 : 1;
 }
 
 static int runReplay(const CommandLine& cl) {
@@ -66,6 +101,11 @@ static int runReplay(const CommandLine& cl) {
         return 1;
     }
     if (!replay->cutShort.empty()) std::fprintf(stderr, "wreckline: %s\n", replay->cutShort.c_str());
+    if (auto ignored = ignoredByReplay(cl); !ignored.empty()) {
+        std::string list;
+        for (auto& o : ignored) list += (list.empty() ? "" : ", ") + o;
+        std::fprintf(stderr, "wreckline: --replay plays the recording as it was made; ignoring %s\n", list.c_str());
+    }
     GameOptions o = optionsFrom(cl, true);
     o.seed = replay->seed;
     o.memoryPrefs = true;  // a replay never touches the player's saves
@@ -79,12 +119,12 @@ static int runReplay(const CommandLine& cl) {
         std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", replay->scene, err.c_str());
         return 1;
     }
-    std::vector<bool> shots(cl.screenshots.size(), false);
+    Screenshots shots(cl);
     for (size_t f = 0; f < replay->frameCount() && !app.quit(); ++f) {
         app.frame(replay->input(f));
-        takeScreenshots(app, cl, shots, app.secondsRun());
+        shots.after(app, app.secondsRun());
     }
-    return finishRun(app, cl);
+    return finishRun(app, cl, shots.finish(app.secondsRun()), nullptr);
 }
 
 // The first scene, with a recording from its first frame when asked; false (and a message) when
@@ -115,16 +155,21 @@ int runHeadless(const CommandLine& cl) {
     if (!startRun(cl, app, rec)) return 1;
     const double dt = 1.0 / cl.fps;
     const uint64_t frames = uint64_t(std::llround(double(cl.seconds) * cl.fps));
-    std::vector<bool> shots(cl.screenshots.size(), false);
+    Screenshots shots(cl);
     FrameInput in;
     in.dt = float(dt);
-    for (uint64_t f = 0; f < frames && !app.quit(); ++f) {
+    uint64_t f = 0;
+    for (; f < frames && !app.quit(); ++f) {
         scriptedButtons(in, cl.buttons, double(f) * dt, dt);
         app.frame(in);
-        takeScreenshots(app, cl, shots, double(f + 1) * dt);
+        // A run asked to be recorded stops when its recording cannot be written.
+        if (rec && !rec->ok()) {
+            ++f;
+            break;
+        }
+        shots.after(app, double(f + 1) * dt);
     }
-    app.setRecorder(nullptr);
-    return finishRun(app, cl);
+    return finishRun(app, cl, shots.finish(double(f) * dt), rec.get());
 }
 
 int runWindow(const CommandLine& cl) {
@@ -135,10 +180,12 @@ int runWindow(const CommandLine& cl) {
     w.width = cl.width;
     w.height = cl.height;
     int code = runWindowed(app, w);
-    app.setRecorder(nullptr);
-    rec.reset();  // the recording ends with the window
-    if (code == 0 && cl.reportJson) std::printf("%s\n", runReportJson(app).c_str());
-    return code;
+    // The recording ends with the window.
+    if (code != 0) {
+        app.setRecorder(nullptr);
+        return code;
+    }
+    return finishRun(app, cl, true, rec.get());
 }
 
 }  // namespace wl

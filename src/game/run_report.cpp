@@ -5,6 +5,7 @@
 
 #include "engine/core/json.h"
 #include "game/game_app.h"
+#include "platform/ad_host.h"
 #include "ragdoll/enemy.h"
 #include "run/i_game_manager.h"
 #include "run/level_manager.h"
@@ -61,6 +62,15 @@ std::string runReportJson(GameApp& app) {
     s += ",\"vehicles\":" + std::to_string(tm ? tm->transport.size() : 0);
     s += ",\"vehicleParts\":" + std::to_string(vehicleParts(car));
     s += ",\"figureParts\":" + std::to_string(figureParts(car));
+    // What the stand-in ad host was asked, in order, when it records (headless runs) and was asked anything.
+    if (auto* host = dynamic_cast<const RecordingAdHost*>(app.platform().adHost.get()); host && !host->calls.empty()) {
+        s += ",\"adRequests\":[";
+        for (size_t i = 0; i < host->calls.size(); ++i) {
+            const auto& c = host->calls[i];
+            s += (i ? "," : "") + jsonQuote(c.arg ? c.method + ":" + *c.arg : c.method);
+        }
+        s += "]";
+    }
     s += "}";
     return s;
 }

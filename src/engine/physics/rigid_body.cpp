@@ -259,7 +259,21 @@ void RigidBody::onRemove() {
         auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
         if (c && std::find(colliders.begin(), colliders.end(), c) == colliders.end()) colliders.push_back(c);
     }
-    for (Collider* c : colliders) c->destroyShapes();
+    // Colliders held by this body without shapes (disabled, or waiting for the body) point at it too.
+    object().visit(
+        [&](SceneObject& x) {
+            for (auto& comp : x.components())
+                if (auto* c = dynamic_cast<Collider*>(comp.get());
+                    c && c->rigidBody_ == this && std::find(colliders.begin(), colliders.end(), c) == colliders.end())
+                    colliders.push_back(c);
+            return true;
+        },
+        true);
+    for (Collider* c : colliders) {
+        c->destroyShapes();
+        c->rigidBody_ = nullptr;
+        c->body_ = nullptr;
+    }
     destroyConstraint();
     std::vector<Joint*> joints;
     for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
