@@ -14,7 +14,8 @@ GAME = "#HUD:GameMenu"
 GM = "#GameManager"
 IGM = GM + ":IGameManager"
 CAM = "#Main Camera:CamEffect"
-BUILDER_LEVELS = [1, 2, 3, 4, 5, 6, 7, 8]
+# Levels that offer the stickman builder: the later ones, once the player knows the controls.
+BUILDER_LEVELS = [3, 4, 5, 6, 7, 8]
 
 
 def existing_managers():
@@ -253,7 +254,7 @@ def builder():
         obj("Text", [rect((0, -12), (600, 80), anchor=(0.5, 1), pivot=(0.5, 1)),
                      *text("builder.help", "Tap anywhere to drop a stickman in the way!",
                            "Коснись экрана, чтобы бросить человечка на пути!", size=28, color=CREAM, wrap=True)]),
-        button("GotIt", b + "/HelperText/GotIt", (0, 12), (200, 54), [click(GAME), call("#Main Camera/Hand:HandHelper", "HideHelper")],
+        button("GotIt", b + "/HelperText/GotIt", (0, 12), (200, 54), [click(GAME), call("#Hand:HandHelper", "HideHelper")],
                anchor=(0.5, 0), pivot=(0.5, 0), children=[caption("builder.gotIt", "Got it", "Понятно", 26, CREAM, SHADOW)]),
     ], active=False)
     return obj("Builder", [stretch(), comp("ShowOnLevels", levels=BUILDER_LEVELS),
@@ -263,7 +264,7 @@ def builder():
                                          "@templates/figures/builder_crowd"],
                                 _buttons=["#%s/Panel/Kinds/Kind%d:Button" % (b, i) for i in range(5)],
                                 _images=["#%s/Panel/Kinds/Kind%d/Fill:Image" % (b, i) for i in range(5)],
-                                panel="#%s/Panel" % b, handler="#Main Camera/Hand", textHelper="#%s/HelperText" % b)], [
+                                panel="#%s/Panel" % b, handler="#Hand", textHelper="#%s/HelperText" % b)], [
         obj("Panel", [stretch()], [
             # Touching the world (anything no other control covers) drops a figure there.
             obj("CreateArea", [stretch(), comp("VirtualButton", buttonName="Create")]),
@@ -330,9 +331,10 @@ def scene():
     vehicles = vehicle_names(managers)
     hand = obj("Hand", [comp("Sprite", sprite="icon/hand", sortingOrder=20), comp("Animator", speed=1.2, amount=0.12),
                         comp("HandHelper", text="#%s/Builder/HelperText" % H, gaz="#%s/Builder/Panel/Kinds" % H),
-                        comp("IntervalActions", interval=1.8, firstDelay=0.8,
-                             onTick=[call("#Main Camera/Hand:HandHelper", "AddStick")])],
-               position=[-16, 9, 10], scale=[2.2, 2.2], active=False)
+                        # A few demonstrations, behind the vehicle: they must not stop the run.
+                        comp("IntervalActions", interval=2.5, firstDelay=0.8, repeats=3,
+                             onTick=[call("#Hand:HandHelper", "AddStick")])],
+               position=[-9, 7, 0], scale=[2.2, 2.2], active=False)
     levels = [l[0] for l in words.LEVELS]
     objects = [
         obj("GameManager", [
@@ -358,7 +360,9 @@ def scene():
             comp("LevelBackdrop", backdrops=["@templates/backdrops/%s" % b for b in
                                              ["meadow", "quarry", "sawmill", "foundry", "downtown"]],
                  skies=["#9fd0ea", "#c7d6df", "#b8d8c8", "#d8b8a0", "#a8c0e0"]),
-        ], [hand], tag="MainCamera", position=[0, 2, -10]),
+        ], tag="MainCamera", position=[0, 2, -10]),
+        # The tutorial hand points behind the start: its demonstrations fall where the vehicle has left.
+        hand,
         hud(vehicles),
         *kept_objects("scenes/level.json"),
     ]
