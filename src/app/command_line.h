@@ -12,6 +12,13 @@ struct ScriptedButton {
     bool once = false;        // a single press at `from`
 };
 
+// A tap on an interface object, by its path from the top ("Menu/Levels/Level0"), at `at` seconds:
+// the touch goes down in that frame and lifts in the next.
+struct ScriptedTap {
+    std::string path;
+    float at = 0;
+};
+
 struct Screenshot {
     std::string file;
     float at = 0;
@@ -29,6 +36,7 @@ struct CommandLine {
     int level = -1, vehicle = -1;
     std::vector<ScriptedButton> buttons;
     std::vector<Screenshot> screenshots;
+    std::vector<ScriptedTap> taps;
     std::string recordFile, replayFile;
     int width = 1280, height = 720;
     std::string ads;  // on, off, desktop, record; empty: the saved setting

@@ -7,6 +7,7 @@
 #include "game/run_report.h"
 #include "app/window_loop.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
 #include "run/pref_keys.h"
 
 namespace wl {
@@ -35,6 +36,45 @@ static void scriptedButtons(FrameInput& in, const std::vector<ScriptedButton>& b
         bool down = b.once ? (b.from + 1e-9 >= t && b.from + 1e-9 < t + dt)
                            : (t + 1e-9 >= b.from && (b.to < 0 || t < b.to));
         if (down) in.held.push_back(b.name);
+    }
+}
+
+// Where an interface object is drawn, as a touch position (pixels, origin bottom-left), among the
+// canvases of the active scene and of the objects kept across loads (those lie on top).
+static bool tapPoint(GameApp& app, const std::string& path, int width, int height, Vec2& out) {
+    for (Scene* s : {&app.scenes().persistent(), app.scene()}) {
+        SceneObject* o = s ? s->findPath(path) : nullptr;
+        if (!o) continue;
+        for (Canvas* c : s->findAll<Canvas>()) {
+            UiBox box;
+            if (!c->screenRect(*o, width, height, box)) continue;
+            out = {(box.x0 + box.x1) * 0.5f, float(height) - (box.y0 + box.y1) * 0.5f};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The touches of the scripted taps for the frame [t, t + dt): down in the frame at a tap's time,
+// up in the next, where the object is drawn then.
+static void scriptedTaps(GameApp& app, FrameInput& in, const CommandLine& cl, std::vector<Vec2>& down, double t,
+                         double dt) {
+    in.touches.clear();
+    for (size_t i = 0; i < cl.taps.size(); ++i) {
+        const double at = cl.taps[i].at;
+        const int id = 100 + int(i);
+        if (at + 1e-9 >= t && at + 1e-9 < t + dt) {
+            Vec2 p;
+            if (tapPoint(app, cl.taps[i].path, in.screenWidth, in.screenHeight, p)) {
+                down[i] = p;
+                in.touches.push_back(Touch{id, p, Touch::Phase::Began});
+            } else {
+                std::fprintf(stderr, "wreckline: --tap %s at %g s: nothing of that name is shown\n",
+                             cl.taps[i].path.c_str(), at);
+            }
+        } else if (at + 1e-9 >= t - dt && at + 1e-9 < t && down[i].x >= 0) {
+            in.touches.push_back(Touch{id, down[i], Touch::Phase::Ended});
+        }
     }
 }
 
@@ -158,9 +198,13 @@ int runHeadless(const CommandLine& cl) {
     Screenshots shots(cl);
     FrameInput in;
     in.dt = float(dt);
+    in.screenWidth = cl.width;
+    in.screenHeight = cl.height;
+    std::vector<Vec2> tapped(cl.taps.size(), Vec2{-1, -1});
     uint64_t f = 0;
     for (; f < frames && !app.quit(); ++f) {
         scriptedButtons(in, cl.buttons, double(f) * dt, dt);
+        scriptedTaps(app, in, cl, tapped, double(f) * dt, dt);
         app.frame(in);
         // A run asked to be recorded stops when its recording cannot be written.
         if (rec && !rec->ok()) {

@@ -34,8 +34,8 @@ std::string trackData() {
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "templates");
     for (const char* s : {"start.json", "menu.json"}) fs::create_symlink(data / "scenes" / s, dir / "scenes" / s);
-    for (const char* t : {"effects", "figures", "props", "services", "vehicles"})
-        fs::create_directory_symlink(data / "templates" / t, dir / "templates" / t);
+    for (const auto& t : fs::directory_iterator(data / "templates"))
+        if (t.path().filename() != "levels") fs::create_directory_symlink(t.path(), dir / "templates" / t.path().filename());
     fs::create_directory_symlink(fs::path(WRECKLINE_TEST_DATA) / "levels", dir / "templates" / "levels");
 
     std::ifstream in(data / "scenes" / "level.json");

@@ -47,6 +47,7 @@ class WindowLikeRun {
         app_ = std::make_unique<GameApp>(o);
         prefs().set(keys::curLevel, 0);
         prefs().set(keys::curPlayer, 0);
+        prefs().set(keys::bought("vehicle3"), 1);  // the rocket cart, chosen below
         std::string err;
         rec_ = std::make_unique<ReplayRecorder>(file, o.seed, 2, prefs(), err);
         EXPECT_TRUE(rec_->ok()) << err;

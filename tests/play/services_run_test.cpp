@@ -115,6 +115,25 @@ TEST_F(ServicesRun, ARewardedVideoInTheMenuAddsToTheTotalExactlyOnce) {
         << runReportJson(app());
 }
 
+TEST(ServicesExecutable, ScriptedTapsWatchARewardedVideoAndTheReportListsTheRequests) {
+    RunResult r = runHeadless("--scene 1 --seconds 2 --tap Offers/Rewarded@0.5 "
+                              "--tap ADManager/CustomCanvas/Panel/RewardDialog/Button_Yes@1 "
+                              "--tap Offers/Rewarded@1.5 --tap ADManager/CustomCanvas/Panel/RewardDialog/Button_No@1.7",
+                              "tap-reward");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.number("totalScore"), 5000);
+    EXPECT_NE(r.out.find(R"("adRequests":["ADShowReward:Reward","ADShowChaPing"])"), std::string::npos) << r.out;
+
+    RunResult off = runHeadless("--scene 1 --seconds 2 --ads off --tap Offers/Rewarded@0.5 "
+                                "--tap ADManager/CustomCanvas/Panel/RewardDialog/Button_Yes@1",
+                                "tap-reward-off");
+    ASSERT_EQ(off.code, 0) << off.out;
+    EXPECT_EQ(off.number("totalScore"), 0);
+    EXPECT_EQ(off.out.find("adRequests"), std::string::npos) << "a silent host keeps nothing";
+
+    EXPECT_EQ(runHeadless("--tap Offers/Rewarded", "tap-bad").code, 2);
+}
+
 TEST_F(ServicesRun, WithAdsOffARewardIsTurnedDownAtOnceAndNothingWaits) {
     GameOptions o;
     o.memoryPrefs = true;

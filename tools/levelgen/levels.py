@@ -16,19 +16,6 @@ def backdrop(x0, x1, seed, far="#a9c8c0", near="#8dbb7c", clouds=None, extra=Non
     kids += extra or []
     return {"name": "Backdrop", "children": kids}
 
-def hint_canvas():
-    def label(name, text, y, size, color="#fff6dc"):
-        return {"name": name, "components": [
-            {"type": "UiRect", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "position": [0, y], "size": [900, size + 14]},
-            {"type": "TextLabel", "text": text, "fontSize": size, "color": color, "shadowColor": "#2b2118c0"}]}
-    return {"name": "Hints", "components": [
-        {"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720, "matchWidthOrHeight": 0.5, "sortingOrder": -1},
-        {"type": "ControlHints", "seconds": 7}],
-        "children": [
-            label("Gas", "Hold GAS (Right or D) to drive", 250, 34, "#f5c451"),
-            label("Brake", "BRAKE (Left or A) slows you down, BOOM (Space) fires the nitro", 210, 24),
-            label("Turn", "Upside down? TURN (T) puts you back on your wheels", 178, 24)]}
-
 # ---------------------------------------------------------------- 0: Proving Ground
 def proving_ground():
     s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
@@ -71,7 +58,7 @@ def proving_ground():
     ]
     back = backdrop(-60, 520, 3, clouds=[(10, G0 + 22, 1), (80, G0 + 26, 1.3), (170, G0 + 21, 0.9), (260, G0 + 25, 1.2), (350, G0 + 23, 1)],
                     extra=trees + signs)
-    return {"name": "Proving Ground", "children": [back, ground, {"name": "Props", "children": props}, hint_canvas()]}
+    return {"name": "Proving Ground", "children": [back, ground, {"name": "Props", "children": props}]}
 
 # ---------------------------------------------------------------- 1: Quarry
 def quarry():

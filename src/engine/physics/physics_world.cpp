@@ -862,6 +862,7 @@ void PhysicsWorld::physicsStep(float dt) {
         prefetchAhead(i);
         finish(bodies_[i]);
     }
+    sleepStillGroups(dt);
     impl_->dispatch();
     if (!impl_->lostFixtures.empty()) {
         std::vector<Collider*> lost;
