@@ -29,8 +29,8 @@ const GasRun kGasRuns[] = {
     {0, 0, true, false},  {0, 1, true, false},  {0, 2, true, false},
     {1, 0, true, true},   {1, 1, false, false}, {1, 2, true, true},
     {2, 0, true, true},   {2, 1, false, false}, {2, 2, false, true},
-    {3, 0, false, true},  {3, 1, false, true},  {3, 2, true, true},
-    {4, 0, true, true},   {4, 1, false, true},  {4, 2, false, true},
+    {3, 0, true, true},   {3, 1, false, true},  {3, 2, false, true},
+    {4, 0, false, true},  {4, 1, false, true},  {4, 2, true, true},
 };
 
 std::string gasArgs(const GasRun& r) {

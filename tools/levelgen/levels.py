@@ -276,9 +276,8 @@ def downtown():
         props.append(lantern_at(f"Lamp{i}", x, h(x)))
     # A pavement cafe: a table and chairs that tear loose, and a customer.
     props.append(furniture_at("chair", "CafeChair0", 78, h(78)))
-    props.append(furniture_at("table", "CafeTable0", 82, h(82)))
-    props.append(furniture_at("chair", "CafeChair1", 86, h(86)))
-    props.append(worker("Customer", 90, h(90), reach=1.5))
+    props.append(furniture_at("chair", "CafeChair1", 84, h(84)))
+    props.append(worker("Customer", 90, h(90), reach=2.5))
     # A human pyramid, three, two and one: knock one and the men it holds up come down with it.
     base = h(120)
     rows = [[116.8, 118.2, 119.6], [117.5, 118.9], [118.2]]
