@@ -55,11 +55,10 @@ static bool tapPoint(GameApp& app, const std::string& path, int width, int heigh
     return false;
 }
 
-// The touches of the scripted taps for the frame [t, t + dt): down in the frame at a tap's time,
-// up in the next, where the object is drawn then.
+// The touches of the scripted taps for the frame [t, t + dt), added to the frame's own: down in the
+// frame at a tap's time, up in the next, where the object is drawn then.
 static void scriptedTaps(GameApp& app, FrameInput& in, const CommandLine& cl, std::vector<Vec2>& down, double t,
                          double dt) {
-    in.touches.clear();
     for (size_t i = 0; i < cl.taps.size(); ++i) {
         const double at = cl.taps[i].at;
         const int id = 100 + int(i);
@@ -204,6 +203,7 @@ int runHeadless(const CommandLine& cl) {
     uint64_t f = 0;
     for (; f < frames && !app.quit(); ++f) {
         scriptedButtons(in, cl.buttons, double(f) * dt, dt);
+        in.touches.clear();
         scriptedTaps(app, in, cl, tapped, double(f) * dt, dt);
         app.frame(in);
         // A run asked to be recorded stops when its recording cannot be written.
@@ -223,6 +223,20 @@ int runWindow(const CommandLine& cl) {
     WindowOptions w;
     w.width = cl.width;
     w.height = cl.height;
+    // A scripted window run (buttons, clicks) plays its script against the real clock, and ends after
+    // --seconds when that is given.
+    std::vector<Vec2> tapped(cl.taps.size(), Vec2{-1, -1});
+    if (!cl.buttons.empty() || !cl.taps.empty()) {
+        w.script = [&](FrameInput& in) {
+            const double t = app.secondsRun();
+            FrameInput scripted = in;
+            scriptedButtons(scripted, cl.buttons, t, in.dt);
+            in.held.insert(in.held.end(), scripted.held.begin(), scripted.held.end());
+            scriptedTaps(app, in, cl, tapped, t, in.dt);
+        };
+    }
+    for (auto& g : cl.given)
+        if (g == "--seconds") w.stopAfter = cl.seconds;
     int code = runWindowed(app, w);
     // The recording ends with the window.
     if (code != 0) {

@@ -96,7 +96,9 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
             in.screenWidth = pw;
             in.screenHeight = ph;
             sdlInput.read(in);
+            if (opt.script) opt.script(in);
             app.frame(in);
+            if (opt.stopAfter >= 0 && app.secondsRun() >= opt.stopAfter) running = false;
             sdlInput.endFrame();
             if (app.quit()) break;
 
