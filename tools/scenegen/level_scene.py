@@ -14,8 +14,8 @@ GAME = "#HUD:GameMenu"
 GM = "#GameManager"
 IGM = GM + ":IGameManager"
 CAM = "#Main Camera:CamEffect"
-# Levels that offer the stickman builder: from the Sawmill on, once the player knows the controls.
-BUILDER_LEVELS = [2, 3, 4, 5, 6, 7, 8]
+# Levels that offer the stickman builder: from the Foundry on, once the player knows the controls.
+BUILDER_LEVELS = [3, 4, 5, 6, 7, 8]
 
 
 def existing_managers():
@@ -61,7 +61,8 @@ def pre_run_panel(vehicles):
             lock = vp + "/Lock"
             kids.append(obj("Lock", [
                 stretch(), comp("Image", sprite="ui/rowLocked"),
-                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")]),
+                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
                 comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
                      onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
                 comp("ButtonEffect"),
@@ -125,7 +126,8 @@ def skins_dialog():
             lock = cp + "/Lock"
             kids.append(obj("Lock", [
                 stretch(), comp("Image", sprite="ui/rowLocked"),
-                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")]),
+                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
                 comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
                      onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
                 comp("ButtonEffect"),

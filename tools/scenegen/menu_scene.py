@@ -38,7 +38,8 @@ def level_row(i, en, ru, y):
         kids.append(obj("Lock", [
             stretch(),
             comp("Image", sprite="ui/rowLocked"),
-            comp("Button", onClick=[click(MENU), call("#%s:ButtonLevel" % lock, "ConfirmBuy")]),
+            comp("Button", onClick=[click(MENU), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
             comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
                  onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
             comp("ButtonEffect"),

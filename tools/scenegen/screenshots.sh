@@ -36,6 +36,6 @@ for n in 0 1 2 3 4 5; do
     store "skin$n" ", \"curLevel\": {\"int\": 0}, \"curPlayer\": {\"int\": 1}, \"Skin\": {\"int\": $n}, \"sliderCam\": {\"float\": 25}"
     run "skin$n" en_US.UTF-8 --scene 2 --seconds 0.7 --hold Jump@0.2-0.7 --screenshot $OUT/skin_$n.png@0.55
 done
-store builder ', "curLevel": {"int": 2}, "open_icon": {"int": 2}'
+store builder ', "curLevel": {"int": 3}, "open_icon": {"int": 2}'
 run builder en_US.UTF-8 --scene 2 --seconds 3.2 --hold Jump@0.3-3 --screenshot $OUT/builder_hand.png@3
 echo "pictures written to $OUT"
