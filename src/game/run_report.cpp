@@ -10,6 +10,7 @@
 #include "run/level_manager.h"
 #include "run/transport_manager.h"
 #include "vehicles/chassis.h"
+#include "vehicles/shot_stats.h"
 
 namespace wl {
 
@@ -20,7 +21,8 @@ namespace {
 int figureParts(SceneObject* vehicle) {
     if (!vehicle) return 0;
     int best = 0;
-    for (Enemy* e : vehicle->getAllInChildren<Enemy>()) best = std::max(best, e->parts().largestJoinedGroup());
+    for (Enemy* e : vehicle->getAllInChildren<Enemy>())
+        best = std::max(best, e->parts().largestJoinedGroup());
     return best;
 }
 
@@ -61,6 +63,8 @@ std::string runReportJson(GameApp& app, uint64_t frames, double seconds) {
     s += ",\"vehicles\":" + std::to_string(tm ? tm->transport.size() : 0);
     s += ",\"vehicleParts\":" + std::to_string(vehicleParts(car));
     s += ",\"figureParts\":" + std::to_string(figureParts(car));
+    const ShotStats* shots = scene ? scene->findModule<ShotStats>() : nullptr;
+    s += ",\"shots\":" + std::to_string(shots ? shots->shots : 0);
     s += "}";
     return s;
 }

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -32,7 +31,8 @@ RunResult wreckline(const std::string& args) {
 
 std::string tempDir(const char* name) {
     // The process id keeps two test runs at once (two build folders) out of each other's folders.
-    auto d = std::filesystem::temp_directory_path() / (std::string("wl-play-") + std::to_string(getpid()) + "-" + name);
+    auto d = std::filesystem::temp_directory_path() /
+             (std::string("wl-play-") + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d.string();
@@ -47,9 +47,10 @@ TEST(Headless, ReportHasExactlyTheRunStateNames) {
     wl::JsonError e;
     auto v = wl::parseJson(r.out, e);
     ASSERT_TRUE(v && v->isObject()) << r.out;
-    const char* names[] = {"scene", "frames", "seconds", "curLevel", "curTransport", "play", "finish",
-                           "curentScore", "scoreUdary", "scorePerelomy", "scoreBodyParts", "scoreInFly",
-                           "flyTime", "totalScore", "levels", "vehicles", "vehicleParts", "figureParts"};
+    const char* names[] = {"scene",          "frames",       "seconds",     "curLevel",   "curTransport",
+                           "play",           "finish",       "curentScore", "scoreUdary", "scorePerelomy",
+                           "scoreBodyParts", "scoreInFly",   "flyTime",     "totalScore", "levels",
+                           "vehicles",       "vehicleParts", "figureParts", "shots"};
     size_t found = 0;
     for (const char* n : names) {
         EXPECT_TRUE(v->find(n)) << n;
@@ -98,8 +99,10 @@ TEST(Headless, BadOptionsAreRefusedWithTheReason) {
 
 TEST(Headless, TwoRunsWithTheSameArgumentsGiveTheSameReport) {
     std::string a = tempDir("same-a"), b = tempDir("same-b");
-    RunResult r1 = wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + a + " --report json");
-    RunResult r2 = wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + b + " --report json");
+    RunResult r1 =
+        wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + a + " --report json");
+    RunResult r2 =
+        wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + b + " --report json");
     ASSERT_EQ(r1.code, 0);
     EXPECT_EQ(r1.out, r2.out);
     std::filesystem::remove_all(a);
@@ -108,8 +111,8 @@ TEST(Headless, TwoRunsWithTheSameArgumentsGiveTheSameReport) {
 
 TEST(Headless, AReplayGivesTheRecordedReport) {
     std::string d = tempDir("replay");
-    RunResult rec = wreckline("--headless --scene 2 --seconds 2 --hold Jump@0.5-1.5 --press Boom@1 --prefs " + d +
-                        " --record " + d + "/run.rec --report json");
+    RunResult rec = wreckline("--headless --scene 2 --seconds 2 --hold Jump@0.5-1.5 --press Boom@1 --prefs " +
+                              d + " --record " + d + "/run.rec --report json");
     ASSERT_EQ(rec.code, 0);
     RunResult rep = wreckline("--replay " + d + "/run.rec --report json");
     ASSERT_EQ(rep.code, 0);
