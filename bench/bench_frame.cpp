@@ -20,7 +20,7 @@ void drawFrames(benchmark::State& state, int threads) {
         return;
     }
     // Let the crowd land and bleed, and keep the camera on it.
-    for (int f = 0; f < 90; ++f) c.app->frame(1.0f / 60);
+    for (int f = 0; f < 90; ++f) c.app->frame({.dt = 1.0f / 60});
     wl::Scene& scene = *c.app->scene();
     if (n > 0)
         if (auto* cam = wl::mainCamera(scene)) {

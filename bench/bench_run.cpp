@@ -41,13 +41,8 @@ void LevelRun(benchmark::State& state, int level) {
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         const int frames = int(kSeconds * kFps);
-        for (int f = 0; f < frames; ++f) {
-            wl::Input& in = app->services().input;
-            in.beginFeed();
-            in.setDown("Jump");
-            in.endFeed();
-            app->frame(1.0f / kFps);
-        }
+        const wl::FrameInput gas{.dt = 1.0f / kFps, .held = {"Jump"}};
+        for (int f = 0; f < frames; ++f) app->frame(gas);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         simulated += kSeconds;
         state.PauseTiming();

@@ -33,7 +33,7 @@ void Step(benchmark::State& state, int ms) {
         t.timeScale = step / 0.02f;
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < steps; ++i) c.app->frame(0.02f);
+        for (int i = 0; i < steps; ++i) c.app->frame({.dt = 0.02f});
         wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
         c.app.reset();
@@ -75,7 +75,7 @@ void Settle(benchmark::State& state, bool apart) {
         settle = -1;
         awake3 = moving3 = -1;
         for (int f = 0; f < maxFrames; ++f) {
-            c.app->frame(0.02f);
+            c.app->frame({.dt = 0.02f});
             bool allAsleep = true, anyFalling = false;
             int awake = 0, moving = 0;
             // Parts torn off the figures are removed with their bodies: look at the live ones only.
@@ -134,14 +134,14 @@ void Crash(benchmark::State& state) {
         wall->setLayer(11);
         wall->setLocalPosition({x0 + 40, ground + 3, 0});
         wall->add<wl::BoxCollider>()->setSize({1, 6});
-        c.app->frame(0.02f);
+        c.app->frame({.dt = 0.02f});
         std::vector<wl::RigidBody*> bodies = car->getAllInChildren<wl::RigidBody>();
         for (wl::RigidBody* rb : bodies) rb->setVelocity({25, 0});
         auto& world = scene.module<wl::PhysicsWorld>().b2world();
         int hit = -1;
         settle = awake3 = -1;
         for (int f = 0; f < 50 * 65; ++f) {
-            c.app->frame(0.02f);
+            c.app->frame({.dt = 0.02f});
             bool allAsleep = true, any = false;
             int awake = 0;
             for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {

@@ -7,6 +7,7 @@
 #include "game/run_report.h"
 #include "app/window_loop.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
 #include "run/pref_keys.h"
 
 namespace wl {
@@ -29,34 +30,106 @@ static int firstScene(const CommandLine& cl, GameApp& app) {
 }
 
 // The virtual buttons a script holds at run time t (seconds), for the frame [t, t + dt).
-static void feedScript(Input& in, const std::vector<ScriptedButton>& buttons, double t, double dt) {
-    in.beginFeed();
+static void scriptedButtons(FrameInput& in, const std::vector<ScriptedButton>& buttons, double t, double dt) {
+    in.held.clear();
     for (auto& b : buttons) {
         bool down = b.once ? (b.from + 1e-9 >= t && b.from + 1e-9 < t + dt)
                            : (t + 1e-9 >= b.from && (b.to < 0 || t < b.to));
-        if (down) in.setDown(b.name);
+        if (down) in.held.push_back(b.name);
     }
-    in.endFeed();
 }
 
-static void takeScreenshots(GameApp& app, const CommandLine& cl, std::vector<bool>& done, double after) {
-    for (size_t i = 0; i < cl.screenshots.size(); ++i) {
-        if (done[i] || after + 1e-9 < cl.screenshots[i].at) continue;
-        done[i] = true;
-        if (Scene* s = app.scene()) {
-            std::string e = writeScreenshot(*s, cl.width, cl.height, cl.screenshots[i].file);
-            if (!e.empty()) std::fprintf(stderr, "wreckline: screenshot %s: %s\n", cl.screenshots[i].file.c_str(), e.c_str());
+// Where an interface object is drawn, as a touch position (pixels, origin bottom-left), among the
+// canvases of the active scene and of the objects kept across loads (those lie on top).
+static bool tapPoint(GameApp& app, const std::string& path, int width, int height, Vec2& out) {
+    for (Scene* s : {&app.scenes().persistent(), app.scene()}) {
+        SceneObject* o = s ? s->findPath(path) : nullptr;
+        if (!o) continue;
+        for (Canvas* c : s->findAll<Canvas>()) {
+            UiBox box;
+            if (!c->screenRect(*o, width, height, box)) continue;
+            out = {(box.x0 + box.x1) * 0.5f, float(height) - (box.y0 + box.y1) * 0.5f};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The touches of the scripted taps for the frame [t, t + dt), added to the frame's own: down in the
+// frame at a tap's time, up in the next, where the object is drawn then.
+static void scriptedTaps(GameApp& app, FrameInput& in, const CommandLine& cl, std::vector<Vec2>& down, double t,
+                         double dt) {
+    for (size_t i = 0; i < cl.taps.size(); ++i) {
+        const double at = cl.taps[i].at;
+        const int id = 100 + int(i);
+        if (at + 1e-9 >= t && at + 1e-9 < t + dt) {
+            Vec2 p;
+            if (tapPoint(app, cl.taps[i].path, in.screenWidth, in.screenHeight, p)) {
+                down[i] = p;
+                in.touches.push_back(Touch{id, p, Touch::Phase::Began});
+            } else {
+                std::fprintf(stderr, "wreckline: --tap %s at %g s: nothing of that name is shown\n",
+                             cl.taps[i].path.c_str(), at);
+            }
+        } else if (at + 1e-9 >= t - dt && at + 1e-9 < t && down[i].x >= 0) {
+            in.touches.push_back(Touch{id, down[i], Touch::Phase::Ended});
         }
     }
 }
 
-static int finishRun(GameApp& app, const CommandLine& cl, uint64_t frames, double seconds) {
+// The screenshots asked for, each taken once the run has passed its time.
+class Screenshots {
+public:
+    explicit Screenshots(const CommandLine& cl) : cl_(cl), done_(cl.screenshots.size(), false) {}
+
+    void after(GameApp& app, double seconds) {
+        for (size_t i = 0; i < cl_.screenshots.size(); ++i) {
+            if (done_[i] || seconds + 1e-9 < cl_.screenshots[i].at) continue;
+            done_[i] = true;
+            Scene* s = app.scene();
+            std::string e = s ? writeScreenshot(*s, cl_.width, cl_.height, cl_.screenshots[i].file) : "no scene to draw";
+            if (!e.empty()) fail("screenshot " + cl_.screenshots[i].file + ": " + e);
+        }
+    }
+    // Those whose time the run never reached are failures too; true when every one was written.
+    bool finish(double seconds) {
+        for (size_t i = 0; i < cl_.screenshots.size(); ++i)
+            if (!done_[i]) {
+                char when[96];
+                std::snprintf(when, sizeof when, " at %g s was not taken: the run ended at %g s",
+                              double(cl_.screenshots[i].at), seconds);
+                fail("screenshot " + cl_.screenshots[i].file + when);
+            }
+        return ok_;
+    }
+
+private:
+    void fail(const std::string& what) {
+        std::fprintf(stderr, "wreckline: %s\n", what.c_str());
+        ok_ = false;
+    }
+    const CommandLine& cl_;
+    std::vector<bool> done_;
+    bool ok_ = true;
+};
+
+// The end of a run: the recording closed, the report printed. Non-zero when the scene failed, the
+// recording or a screenshot could not be written.
+static int finishRun(GameApp& app, const CommandLine& cl, bool ok, ReplayRecorder* rec) {
+    app.setRecorder(nullptr);
+    if (rec) {
+        std::string e = rec->finish();
+        if (!e.empty()) {
+            std::fprintf(stderr, "wreckline: recording: %s\n", e.c_str());
+            ok = false;
+        }
+    }
     if (!app.scenes().lastError().empty()) {
         std::fprintf(stderr, "wreckline: %s\n", app.scenes().lastError().c_str());
         return 1;
     }
-    if (cl.reportJson) std::printf("%s\n", runReportJson(app, frames, seconds).c_str());
-    return 0;
+    if (cl.reportJson) std::printf("%s\n", runReportJson(app).c_str());
+    return ok ? 0 : 1;
 }
 
 static int runReplay(const CommandLine& cl) {
@@ -65,6 +138,12 @@ static int runReplay(const CommandLine& cl) {
     if (!replay) {
         std::fprintf(stderr, "wreckline: %s\n", err.c_str());
         return 1;
+    }
+    if (!replay->cutShort.empty()) std::fprintf(stderr, "wreckline: %s\n", replay->cutShort.c_str());
+    if (auto ignored = ignoredByReplay(cl); !ignored.empty()) {
+        std::string list;
+        for (auto& o : ignored) list += (list.empty() ? "" : ", ") + o;
+        std::fprintf(stderr, "wreckline: --replay plays the recording as it was made; ignoring %s\n", list.c_str());
     }
     GameOptions o = optionsFrom(cl, true);
     o.seed = replay->seed;
@@ -79,16 +158,12 @@ static int runReplay(const CommandLine& cl) {
         std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", replay->scene, err.c_str());
         return 1;
     }
-    std::vector<bool> shots(cl.screenshots.size(), false);
-    double seconds = 0;
-    uint64_t f = 0;
-    for (; f < replay->frames.size() && !app.quit(); ++f) {
-        float dt = replay->feed(f, app);
-        app.frame(dt);
-        seconds += dt;
-        takeScreenshots(app, cl, shots, seconds);
+    Screenshots shots(cl);
+    for (size_t f = 0; f < replay->frameCount() && !app.quit(); ++f) {
+        app.frame(replay->input(f));
+        shots.after(app, app.secondsRun());
     }
-    return finishRun(app, cl, f, seconds);
+    return finishRun(app, cl, shots.finish(app.secondsRun()), nullptr);
 }
 
 // The first scene, with a recording from its first frame when asked; false (and a message) when
@@ -102,6 +177,7 @@ static bool startRun(const CommandLine& cl, GameApp& app, std::unique_ptr<Replay
             std::fprintf(stderr, "wreckline: %s\n", e.c_str());
             return false;
         }
+        app.setRecorder(rec.get());
     }
     std::string err = app.start(scene);
     if (!err.empty()) {
@@ -118,17 +194,26 @@ int runHeadless(const CommandLine& cl) {
     if (!startRun(cl, app, rec)) return 1;
     const double dt = 1.0 / cl.fps;
     const uint64_t frames = uint64_t(std::llround(double(cl.seconds) * cl.fps));
-    std::vector<bool> shots(cl.screenshots.size(), false);
+    Screenshots shots(cl);
+    FrameInput in;
+    in.dt = float(dt);
+    in.screenWidth = cl.width;
+    in.screenHeight = cl.height;
+    std::vector<Vec2> tapped(cl.taps.size(), Vec2{-1, -1});
     uint64_t f = 0;
-    double seconds = 0;
     for (; f < frames && !app.quit(); ++f) {
-        feedScript(app.services().input, cl.buttons, double(f) * dt, dt);
-        if (rec) rec->frame(float(dt), app);
-        app.frame(float(dt));
-        seconds = double(f + 1) * dt;
-        takeScreenshots(app, cl, shots, seconds);
+        scriptedButtons(in, cl.buttons, double(f) * dt, dt);
+        in.touches.clear();
+        scriptedTaps(app, in, cl, tapped, double(f) * dt, dt);
+        app.frame(in);
+        // A run asked to be recorded stops when its recording cannot be written.
+        if (rec && !rec->ok()) {
+            ++f;
+            break;
+        }
+        shots.after(app, double(f + 1) * dt);
     }
-    return finishRun(app, cl, f, seconds);
+    return finishRun(app, cl, shots.finish(double(f) * dt), rec.get());
 }
 
 int runWindow(const CommandLine& cl) {
@@ -138,17 +223,27 @@ int runWindow(const CommandLine& cl) {
     WindowOptions w;
     w.width = cl.width;
     w.height = cl.height;
-    uint64_t frames = 0;
-    double seconds = 0;
-    w.beforeFrame = [&](float dt, const Input&) {
-        if (rec) rec->frame(dt, app);
-        ++frames;
-        seconds += dt;
-    };
+    // A scripted window run (buttons, clicks) plays its script against the real clock, and ends after
+    // --seconds when that is given.
+    std::vector<Vec2> tapped(cl.taps.size(), Vec2{-1, -1});
+    if (!cl.buttons.empty() || !cl.taps.empty()) {
+        w.script = [&](FrameInput& in) {
+            const double t = app.secondsRun();
+            FrameInput scripted = in;
+            scriptedButtons(scripted, cl.buttons, t, in.dt);
+            in.held.insert(in.held.end(), scripted.held.begin(), scripted.held.end());
+            scriptedTaps(app, in, cl, tapped, t, in.dt);
+        };
+    }
+    for (auto& g : cl.given)
+        if (g == "--seconds") w.stopAfter = cl.seconds;
     int code = runWindowed(app, w);
-    rec.reset();  // the recording ends with the window
-    if (code == 0 && cl.reportJson) std::printf("%s\n", runReportJson(app, frames, seconds).c_str());
-    return code;
+    // The recording ends with the window.
+    if (code != 0) {
+        app.setRecorder(nullptr);
+        return code;
+    }
+    return finishRun(app, cl, true, rec.get());
 }
 
 }  // namespace wl

@@ -12,7 +12,6 @@
 #include "engine/ui/fps_counter.h"
 #include "engine/ui/sdl_input.h"
 #include "engine/ui/text.h"
-#include "engine/ui/virtual_button.h"
 
 namespace wl {
 
@@ -87,26 +86,24 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
             if (SDL_GetRendererOutputSize(sdl, &pw, &ph) != 0 || pw <= 0 || ph <= 0) pw = ww, ph = wh;
             sdlInput.setWindowSize(ww, wh, pw, ph);
 
-            Input& in = services.input;
-            in.beginFeed();
-            sdlInput.feed(in);
-            // Recorded with the frame: the on-screen controls a touch lands on depend on it.
-            app.setScreenSize(pw, ph);
-            feedVirtualButtons(app.scene() ? *app.scene() : app.scenes().persistent(), in, pw, ph);
-            in.endFeed();
-            sdlInput.endFrame();
-
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = double(now - last) / double(freq);
             last = now;
+            FrameInput in;
             // A dragged window or a debugger stop is not game time.
-            dt = std::clamp(dt, 0.0, 0.25);
-            if (opt.beforeFrame) opt.beforeFrame(float(dt), in);
-            app.frame(float(dt));
+            in.dt = float(std::clamp(dt, 0.0, 0.25));
+            // Recorded with the frame: the on-screen controls a touch lands on depend on it.
+            in.screenWidth = pw;
+            in.screenHeight = ph;
+            sdlInput.read(in);
+            if (opt.script) opt.script(in);
+            app.frame(in);
+            if (opt.stopAfter >= 0 && app.secondsRun() >= opt.stopAfter) running = false;
+            sdlInput.endFrame();
             if (app.quit()) break;
 
             renderer.draw(app.scenes(), pw, ph);
-            fps.frame(dt);
+            fps.frame(in.dt);
             if (showFps) {
                 float px = std::max(14.0f, float(ph) / 40);
                 drawText(renderer.painter(), fps.text(), px, px * 0.5f, px * 0.3f, float(pw), px * 1.7f,

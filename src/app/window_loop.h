@@ -4,6 +4,7 @@
 // renderer drawing every frame.
 #include <functional>
 
+#include "engine/ui/frame_input.h"
 #include "game/game_app.h"
 
 namespace wl {
@@ -11,9 +12,9 @@ namespace wl {
 struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
-    // Called with each frame's time step and fed input (the app has its screen size by then), just
-    // before the frame runs (recordings).
-    std::function<void(float dt, const Input& in)> beforeFrame;
+    // A script's buttons and clicks, added to each frame's input before the frame runs.
+    std::function<void(FrameInput&)> script;
+    double stopAfter = -1;  // seconds of run time; negative: until the window is closed
 };
 
 // Runs until the window is closed or the game quits; returns the process exit code.

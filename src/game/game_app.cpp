@@ -8,8 +8,8 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
-#include "engine/ui/virtual_button.h"
 #include "game/game_types.h"
+#include "game/replay.h"
 #include "run/pref_keys.h"
 #include "services/service_settings.h"
 
@@ -41,11 +41,11 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
     registerGameTypes(services_.types);
     // Sprites and clips first: scene files are checked against their names.
     std::string err = loadSpriteLibrary(services_);
-    if (!err.empty()) services_.log.error(err);
+    if (!err.empty()) dataError_ = err;
     loadClipLibrary(services_);
     audio_ = AudioSystem::create(!options_.headless);
     err = loadPhysicsMaterialNames(services_);
-    if (!err.empty()) services_.log.error(err);
+    if (!err.empty() && dataError_.empty()) dataError_ = err;
     scenes_ = std::make_unique<SceneManager>(services_);
     platform_ = std::make_unique<Platform>(
         services_, platformOptions(*services_.prefs, services_.log, options_.headless, options_.ads));
@@ -67,21 +67,20 @@ GameApp::~GameApp() {
     services_.prefs->flush();
 }
 
-std::string GameApp::start(int sceneIndex) { return scenes_->loadNow(sceneIndex); }
-
-void GameApp::setScreenSize(int width, int height) {
-    screenWidth_ = width;
-    screenHeight_ = height;
-    setViewportSize(scenes_->persistent(), width, height);
-    if (Scene* s = scenes_->active()) setViewportSize(*s, width, height);
-    // Canvases of the active scene and of the objects kept across loads.
-    setUiScreenSize(scenes_->active() ? *scenes_->active() : scenes_->persistent(), width, height);
+std::string GameApp::start(int sceneIndex) {
+    // Running on with other physics or missing pictures would report a broken data file as success.
+    if (!dataError_.empty()) return dataError_;
+    return scenes_->loadNow(sceneIndex);
 }
 
-void GameApp::frame(float dt) {
+void GameApp::frame(const FrameInput& in) {
+    screenWidth_ = in.screenWidth;
+    screenHeight_ = in.screenHeight;
     // Replies that came in since the last frame are handed over before anything runs.
     platform_->pump();
-    scenes_->tick(dt);
+    feed_(*scenes_, services_.input, in);
+    if (recorder_) recorder_->frame(in.dt, *this);
+    scenes_->tick(in.dt);
     audio_->update(*scenes_);
 }
 

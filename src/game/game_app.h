@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
+#include "engine/ui/frame_input.h"
 #include "platform/platform.h"
 
 namespace wl {
@@ -22,6 +23,8 @@ struct GameOptions {
     std::string ads;           // the stand-in ad host: on, off, desktop, record; empty: the setting
 };
 
+class ReplayRecorder;
+
 class GameApp {
 public:
     explicit GameApp(GameOptions options);
@@ -29,8 +32,16 @@ public:
 
     // Loads the scene with this build index at once. Returns an error text, empty on success.
     std::string start(int sceneIndex);
-    // One whole frame of `dt` seconds (input must already be fed for it).
-    void frame(float dt);
+    // One whole frame, the only way the game is stepped: the screen size reaches the cameras and
+    // canvases, the input is fed (with the on-screen buttons under the touches), the recorder (if
+    // any) writes the frame as fed, the scenes run `in.dt` seconds, and the sound moves on.
+    void frame(const FrameInput& in);
+    // Frames run and their real seconds, summed as the scenes' clock sums them (every kind of run
+    // reports these, so a run and its replay report the same).
+    uint64_t framesRun() const { return services_.time.frameCount; }
+    double secondsRun() const { return services_.time.unscaledTime; }
+    // Each frame from now on is written to `recorder` (not owned; null stops).
+    void setRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
     bool quit() const { return scenes_->quitRequested(); }
 
     Services& services() { return services_; }
@@ -43,11 +54,10 @@ public:
     Scene* scene() { return scenes_->active(); }
     const GameOptions& options() const { return options_; }
 
-    // The screen the frames are shown on, in pixels. Cameras and interface canvases lay out for it,
-    // so it decides which control a touch lands on: the window sets it before every frame, a replay
-    // sets the recorded one. Without a window it stays at the default size.
-    static constexpr int kDefaultScreenWidth = 1280, kDefaultScreenHeight = 720;
-    void setScreenSize(int width, int height);
+    // The screen the last frame was shown on, in pixels (each frame's input brings its own: the
+    // window's drawable size, a recording's, the default size headless).
+    static constexpr int kDefaultScreenWidth = wl::kDefaultScreenWidth;
+    static constexpr int kDefaultScreenHeight = wl::kDefaultScreenHeight;
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
@@ -55,12 +65,16 @@ public:
 
 private:
     GameOptions options_;
+    // A broken shipped data file (sprites, physics) found at start-up: nothing starts with it.
+    std::string dataError_;
     Services services_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<ContentLoader> content_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Platform> platform_;
     int screenWidth_ = kDefaultScreenWidth, screenHeight_ = kDefaultScreenHeight;
+    ReplayRecorder* recorder_ = nullptr;
+    FrameFeed feed_;
 };
 
 }  // namespace wl

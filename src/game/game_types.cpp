@@ -10,6 +10,7 @@
 #include "presentation/presentation_types.h"
 #include "ragdoll/ragdoll_types.h"
 #include "run/run_types.h"
+#include "services/service_types.h"
 #include "vehicles/vehicle_types.h"
 
 namespace wl {
@@ -25,6 +26,7 @@ void registerGameTypes(TypeRegistry& r) {
     registerRagdollTypes(r);
     registerVehicleTypes(r);
     registerHazardTypes(r);
+    registerServiceTypes(r);
 }
 
 }  // namespace wl

@@ -1,9 +1,14 @@
 #include "game/replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "game/game_app.h"
 
@@ -41,72 +46,173 @@ std::string unescape(const std::string& s) {
     return o;
 }
 
+// The fields of a line, split at spaces and tabs.
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+bool toLong(std::string_view s, long& out) {
+    std::string t(s);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtol(t.c_str(), &end, 10);
+    return !t.empty() && *end == '\0' && errno == 0;
+}
+
+bool toU64(std::string_view s, uint64_t& out) {
+    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
+    std::string t(s);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoull(t.c_str(), &end, 10);
+    return *end == '\0' && errno == 0;
+}
+
+// A finite number (hexadecimal as written, or decimal).
+bool toFloat(std::string_view s, float& out) {
+    std::string t(s);
+    char* end = nullptr;
+    out = std::strtof(t.c_str(), &end);
+    return !t.empty() && *end == '\0' && std::isfinite(out);
+}
+
+// Reads one line of at most `max` bytes without its line feed. False at the end of the file;
+// `whole` says whether the line ended with a line feed, `tooLong` that it passed the bound.
+bool readLine(std::FILE* f, std::string& line, bool& whole, bool& tooLong, size_t max) {
+    line.clear();
+    whole = tooLong = false;
+    int c;
+    while ((c = getc_unlocked(f)) != EOF) {
+        if (c == '\n') {
+            whole = true;
+            return true;
+        }
+        if (line.size() == max) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(char(c));
+    }
+    return !line.empty();
+}
+
 }  // namespace
 
 ReplayRecorder::ReplayRecorder(const std::string& path, uint64_t seed, int scene, const Prefs& prefs,
-                               std::string& error) {
+                               std::string& error)
+    : path_(path) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error = error_ = "cannot write " + path + ": " + std::strerror(errno);
         return;
     }
-    std::fprintf(file_, "wreckline-replay 2\nseed %llu\nscene %d\n", (unsigned long long)seed, scene);
-    for (auto& e : prefs.entries())
-        std::fprintf(file_, "pref %s %s %s\n", escape(e.key).c_str(), e.type.c_str(), escape(e.value).c_str());
+    std::string h = "wreckline-replay 2\nseed " + std::to_string(seed) + "\nscene " + std::to_string(scene) + "\n";
+    for (auto& e : prefs.entries()) h += "pref " + escape(e.key) + " " + e.type + " " + escape(e.value) + "\n";
+    write(h);
+    error = error_;
 }
 
-ReplayRecorder::~ReplayRecorder() {
-    if (file_) {
-        std::fprintf(file_, "end\n");
-        std::fclose(file_);
-    }
+ReplayRecorder::~ReplayRecorder() { finish(); }
+
+void ReplayRecorder::write(const std::string& text) {
+    if (!file_ || !error_.empty()) return;
+    // Written through at once: what a killed run leaves is every frame written before it.
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
+        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
+}
+
+std::string ReplayRecorder::finish() {
+    if (!file_) return error_;
+    write("end\n");
+    if (std::fclose(file_) != 0 && error_.empty()) error_ = "cannot write " + path_ + ": " + std::strerror(errno);
+    file_ = nullptr;
+    return error_;
 }
 
 void ReplayRecorder::frame(float dt, GameApp& app) {
-    if (!file_) return;
+    if (!ok()) return;
     const Input& in = app.services().input;
+    std::string out;
+    char num[64];
     // Buttons are written by name the first time they are seen, then by number.
     for (size_t i = known_.size(); i < in.buttonCount(); ++i) {
         known_.push_back(in.buttonName(Input::ButtonId(i)));
-        std::fprintf(file_, "button %zu %s\n", i, escape(known_.back()).c_str());
+        out += "button " + std::to_string(i) + " " + escape(known_.back()) + "\n";
     }
     if (app.screenWidth() != screenWidth_ || app.screenHeight() != screenHeight_) {
         screenWidth_ = app.screenWidth();
         screenHeight_ = app.screenHeight();
-        std::fprintf(file_, "screen %d %d\n", screenWidth_, screenHeight_);
+        out += "screen " + std::to_string(screenWidth_) + " " + std::to_string(screenHeight_) + "\n";
     }
-    std::fprintf(file_, "f %a %a %d", double(dt), double(in.axis("Horizontal")), in.escapePressed() ? 1 : 0);
+    std::snprintf(num, sizeof num, "f %a %a %d", double(dt), double(in.axis("Horizontal")), in.escapePressed() ? 1 : 0);
+    out += num;
     for (size_t i = 0; i < known_.size(); ++i)
-        if (in.held(Input::ButtonId(i))) std::fprintf(file_, " %zu", i);
-    std::fprintf(file_, "\n");
-    for (auto& t : in.touches())
-        std::fprintf(file_, "t %d %a %a %d\n", t.id, double(t.position.x), double(t.position.y), int(t.phase));
+        if (in.held(Input::ButtonId(i))) out += " " + std::to_string(i);
+    out += "\n";
+    for (auto& t : in.touches()) {
+        std::snprintf(num, sizeof num, "t %d %a %a %d\n", t.id, double(t.position.x), double(t.position.y), int(t.phase));
+        out += num;
+    }
+    write(out);
 }
 
 std::optional<Replay> Replay::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the file";
+    // Not blocking on a pipe or a device while it is looked at: only a regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot open the file: " + std::strerror(errno);
         return std::nullopt;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = path + ": not a recording: not a regular file";
+        return std::nullopt;
+    }
+    std::FILE* file = ::fdopen(fd, "r");
+    if (!file) {
+        ::close(fd);
+        error = path + ": cannot open the file: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        std::FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{file};
+
     Replay r;
-    std::vector<std::string> names;
-    int screenW = GameApp::kDefaultScreenWidth, screenH = GameApp::kDefaultScreenHeight;
+    int screenW = kDefaultScreenWidth, screenH = kDefaultScreenHeight;
     std::string line;
-    int n = 0;
-    bool header = false, ended = false;
+    size_t n = 0, lastWhole = 0;
+    bool header = false, ended = false, whole = false, tooLong = false, cutLine = false;
     auto bad = [&](const std::string& what) {
         error = path + ":" + std::to_string(n) + ": " + what;
         return std::nullopt;
     };
-    while (std::getline(in, line)) {
+    while (readLine(file, line, whole, tooLong, kMaxLine)) {
         ++n;
-        std::istringstream ls(line);
-        std::string kind;
-        ls >> kind;
+        if (tooLong) return bad("line longer than " + std::to_string(kMaxLine) + " bytes");
+        // The last line of a run that was killed while writing it: not read, the frames before it are.
+        if (!whole) {
+            cutLine = true;
+            break;
+        }
+        lastWhole = n;
+        std::vector<std::string_view> f = fieldsOf(line);
+        std::string_view kind = f.empty() ? std::string_view() : f[0];
         if (!header) {
-            int version = 0;
-            if (kind != "wreckline-replay" || !(ls >> version)) return bad("not a wreckline recording");
+            long version = 0;
+            if (kind != "wreckline-replay" || f.size() < 2 || !toLong(f[1], version))
+                return bad("not a wreckline recording");
             // Version 1 had no screen lines: those runs were shown at the default size.
             if (version != 1 && version != 2)
                 return bad("recording version " + std::to_string(version) + " is not known (1 or 2)");
@@ -114,81 +220,95 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
             continue;
         }
         if (kind == "seed") {
-            if (!(ls >> r.seed)) return bad("seed needs a number");
+            if (f.size() < 2 || !toU64(f[1], r.seed)) return bad("seed needs a number");
         } else if (kind == "scene") {
-            if (!(ls >> r.scene) || r.scene < 0 || r.scene > 2) return bad("scene needs 0, 1 or 2");
+            long s = -1;
+            if (f.size() < 2 || !toLong(f[1], s) || s < 0 || s > 2) return bad("scene needs 0, 1 or 2");
+            r.scene = int(s);
         } else if (kind == "pref") {
             Prefs::Entry e;
-            std::string k, v;
-            if (!(ls >> k >> e.type >> v) || (e.type != "int" && e.type != "float" && e.type != "string"))
+            if (f.size() < 4 || (f[2] != "int" && f[2] != "float" && f[2] != "string"))
                 return bad("pref needs KEY int|float|string VALUE");
-            e.key = unescape(k);
-            e.value = unescape(v);
-            r.prefs.push_back(e);
+            e.key = unescape(std::string(f[1]));
+            e.type = std::string(f[2]);
+            e.value = unescape(std::string(f[3]));
+            r.prefs.push_back(std::move(e));
         } else if (kind == "button") {
-            size_t i;
-            std::string name;
-            if (!(ls >> i >> name) || i != names.size()) return bad("buttons are numbered in order from 0");
-            names.push_back(unescape(name));
+            long i = -1;
+            if (f.size() < 3 || !toLong(f[1], i) || i != long(r.buttons.size()))
+                return bad("buttons are numbered in order from 0");
+            if (r.buttons.size() >= kMaxButtons) return bad("more than " + std::to_string(kMaxButtons) + " buttons");
+            r.buttons.push_back(unescape(std::string(f[2])));
         } else if (kind == "screen") {
             long w = 0, h = 0;
-            std::string rest;
-            if (!(ls >> w >> h) || (ls >> rest) || w < 1 || h < 1 || w > kMaxScreen || h > kMaxScreen)
+            if (f.size() != 3 || !toLong(f[1], w) || !toLong(f[2], h) || w < 1 || h < 1 || w > kMaxScreen ||
+                h > kMaxScreen)
                 return bad("screen needs a width and a height in pixels, 1 to " + std::to_string(kMaxScreen));
             screenW = int(w);
             screenH = int(h);
         } else if (kind == "f") {
-            std::string dts, hs;
-            int esc = 0;
-            if (!(ls >> dts >> hs >> esc)) return bad("a frame needs its time step, axis and escape");
-            ReplayFrame f;
-            char* end = nullptr;
-            f.dt = std::strtof(dts.c_str(), &end);
-            if (*end || !(f.dt >= 0) || f.dt > 10) return bad("bad time step \"" + dts + "\"");
-            f.horizontal = std::strtof(hs.c_str(), &end);
-            if (*end || !(f.horizontal >= -1 && f.horizontal <= 1)) return bad("bad axis value");
-            f.escape = esc != 0;
-            f.screenWidth = screenW;
-            f.screenHeight = screenH;
-            size_t b;
-            while (ls >> b) {
-                if (b >= names.size()) return bad("button " + std::to_string(b) + " was not declared");
-                f.held.push_back(names[b]);
+            long esc = 0;
+            if (f.size() < 4 || !toLong(f[3], esc)) return bad("a frame needs its time step, axis and escape");
+            Frame fr;
+            if (!toFloat(f[1], fr.dt) || !(fr.dt >= 0) || fr.dt > 10)
+                return bad("bad time step \"" + std::string(f[1]) + "\"");
+            if (!toFloat(f[2], fr.horizontal) || !(fr.horizontal >= -1 && fr.horizontal <= 1))
+                return bad("bad axis value");
+            fr.escape = esc != 0;
+            fr.screenWidth = uint16_t(screenW);
+            fr.screenHeight = uint16_t(screenH);
+            for (size_t k = 4; k < f.size(); ++k) {
+                long b = -1;
+                if (!toLong(f[k], b) || b < 0) return bad("bad button list");
+                if (size_t(b) >= r.buttons.size()) return bad("button " + std::to_string(b) + " was not declared");
+                r.held_.push_back(uint16_t(b));
             }
-            if (!ls.eof()) return bad("bad button list");
-            r.frames.push_back(std::move(f));
+            fr.heldEnd = uint32_t(r.held_.size());
+            fr.touchEnd = uint32_t(r.touches_.size());
+            r.frames_.push_back(fr);
         } else if (kind == "t") {
-            if (r.frames.empty()) return bad("a touch before the first frame");
+            if (r.frames_.empty()) return bad("a touch before the first frame");
             Touch t;
-            std::string xs, ys;
-            int phase = 0;
-            if (!(ls >> t.id >> xs >> ys >> phase) || phase < 0 || phase > 3) return bad("a touch needs id x y phase");
-            t.position = {std::strtof(xs.c_str(), nullptr), std::strtof(ys.c_str(), nullptr)};
+            long id = 0, phase = -1;
+            if (f.size() != 5 || !toLong(f[1], id) || !toFloat(f[2], t.position.x) || !toFloat(f[3], t.position.y) ||
+                !toLong(f[4], phase) || phase < 0 || phase > 3 || id < INT32_MIN || id > INT32_MAX)
+                return bad("a touch needs id x y phase");
+            t.id = int(id);
             t.phase = Touch::Phase(phase);
-            r.frames.back().touches.push_back(t);
+            r.touches_.push_back(t);
+            r.frames_.back().touchEnd = uint32_t(r.touches_.size());
         } else if (kind == "end") {
             ended = true;
             break;
         } else if (!kind.empty()) {
-            return bad("unknown line \"" + kind + "\"");
+            return bad("unknown line \"" + std::string(kind) + "\"");
         }
+        if (r.held_.size() > UINT32_MAX - 256 || r.touches_.size() > UINT32_MAX - 1)
+            return bad("too many buttons and touches for one recording");
     }
-    if (!header) return bad("empty file");
-    if (!ended) return bad("the recording ends early (no \"end\" line)");
+    if (std::ferror(file)) return bad(std::string("cannot read the file: ") + std::strerror(errno));
+    if (!header) return bad(n == 0 ? "empty file" : "not a wreckline recording");
+    if (!ended) {
+        r.cutShort = path + ":" + std::to_string(lastWhole) + ": the recording stops without \"end\"" +
+                     (cutLine ? " (line " + std::to_string(lastWhole + 1) + " is cut off)" : std::string()) +
+                     "; its " + std::to_string(r.frames_.size()) +
+                     (r.frames_.size() == 1 ? " complete frame plays" : " complete frames play");
+    }
     return r;
 }
 
-float Replay::feed(size_t i, GameApp& app) const {
-    const ReplayFrame& f = frames.at(i);
-    app.setScreenSize(f.screenWidth, f.screenHeight);
-    Input& in = app.services().input;
-    in.beginFeed();
-    for (auto& b : f.held) in.setDown(b);
-    if (f.horizontal != 0) in.addHorizontal(f.horizontal);
-    if (f.escape) in.pressEscape();
-    in.setTouches(f.touches);
-    in.endFeed();
-    return f.dt;
+FrameInput Replay::input(size_t i) const {
+    const Frame& f = frames_.at(i);
+    FrameInput in;
+    in.dt = f.dt;
+    in.horizontal = f.horizontal;
+    in.escape = f.escape;
+    in.screenWidth = f.screenWidth;
+    in.screenHeight = f.screenHeight;
+    for (uint32_t k = i ? frames_[i - 1].heldEnd : 0; k < f.heldEnd; ++k) in.held.push_back(buttons[held_[k]]);
+    const uint32_t t0 = i ? frames_[i - 1].touchEnd : 0;
+    in.touches.assign(touches_.begin() + t0, touches_.begin() + f.touchEnd);
+    return in;
 }
 
 }  // namespace wl

@@ -5,51 +5,76 @@
 // The file format is described in docs/REPLAY.md.
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/input.h"
 #include "engine/core/prefs.h"
+#include "engine/ui/frame_input.h"
 
 namespace wl {
 
 class GameApp;
 
-struct ReplayFrame {
-    float dt = 0;
-    std::vector<std::string> held;  // virtual buttons down in this frame
-    float horizontal = 0;
-    bool escape = false;
-    std::vector<Touch> touches;
-    // The screen the frame was shown on: touches are in its pixels and hit what it laid out.
-    int screenWidth = 1280, screenHeight = 720;
-};
-
-struct Replay {
+class Replay {
+public:
     uint64_t seed = 1;
     int scene = 2;
     std::vector<Prefs::Entry> prefs;
-    std::vector<ReplayFrame> frames;
+    std::vector<std::string> buttons;  // the declared button names, by number
+    // Empty for a whole recording. For one cut short (no "end": the run was killed, the disk
+    // filled up) it says where its complete frames stop; those frames are kept and play.
+    std::string cutShort;
 
-    // Reads a recording; nullopt and `error` ("FILE:LINE: what") when it is not one.
+    // Lines longer than this are refused (a file without line feeds is not read into memory whole).
+    static constexpr size_t kMaxLine = size_t(1) << 20;
+    static constexpr size_t kMaxButtons = 4096;
+
+    // Reads a recording (a regular file only); nullopt and `error` ("FILE:LINE: what") when it is
+    // not one.
     static std::optional<Replay> load(const std::string& path, std::string& error);
-    // Gives the app frame `i`'s screen size and input (begin, set, end); returns its time step.
-    float feed(size_t i, GameApp& app) const;
+
+    size_t frameCount() const { return frames_.size(); }
+    // Frame `i` as the game takes it (its button names point into `buttons`).
+    FrameInput input(size_t i) const;
+
+private:
+    // Frames are kept compactly: a 24-byte record each, their held buttons as numbers and their
+    // touches in two shared lists (each frame's share ends where the next one's begins).
+    struct Frame {
+        float dt = 0, horizontal = 0;
+        uint32_t heldEnd = 0, touchEnd = 0;
+        uint16_t screenWidth = kDefaultScreenWidth, screenHeight = kDefaultScreenHeight;
+        bool escape = false;
+    };
+    std::vector<Frame> frames_;
+    std::vector<uint16_t> held_;
+    std::vector<Touch> touches_;
 };
 
 class ReplayRecorder {
 public:
     // Writes the header at once; `error` is set when the file cannot be written.
     ReplayRecorder(const std::string& path, uint64_t seed, int scene, const Prefs& prefs, std::string& error);
+    // Ends the file as finish() does, when that has not been done.
     ~ReplayRecorder();
     // One frame, after its input and screen size have been given to the app and before it runs.
+    // Each frame's lines reach the file together before the frame runs, so a run that is killed
+    // leaves a recording of its complete frames.
     void frame(float dt, GameApp& app);
-    bool ok() const { return file_ != nullptr; }
+    // Writes the last line and closes the file; the error (empty when all of it was written).
+    std::string finish();
+    bool ok() const { return file_ != nullptr && error_.empty(); }
+    // The first write that failed ("cannot write FILE: reason"), empty while all went well.
+    const std::string& error() const { return error_; }
 
 private:
+    void write(const std::string& text);
+
+    std::string path_;
     std::FILE* file_ = nullptr;
+    std::string error_;
     std::vector<std::string> known_;
     int screenWidth_ = 0, screenHeight_ = 0;  // the last size written
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/json.h"
 #include "game/game_app.h"
+#include "platform/ad_host.h"
 #include "ragdoll/enemy.h"
 #include "run/i_game_manager.h"
 #include "run/level_manager.h"
@@ -35,7 +36,7 @@ int vehicleParts(SceneObject* vehicle) {
 
 }  // namespace
 
-std::string runReportJson(GameApp& app, uint64_t frames, double seconds) {
+std::string runReportJson(GameApp& app) {
     Scene* scene = app.scene();
     IGameManager* gm = scene ? scene->find<IGameManager>() : nullptr;
     IGameManager none;  // zeros and false when the scene has no game manager
@@ -43,8 +44,8 @@ std::string runReportJson(GameApp& app, uint64_t frames, double seconds) {
     auto b = [](bool v) { return v ? "true" : "false"; };
     std::string s = "{";
     s += "\"scene\":" + std::to_string(scene ? scene->buildIndex() : -1);
-    s += ",\"frames\":" + std::to_string(frames);
-    s += ",\"seconds\":" + jsonFloat(float(seconds));
+    s += ",\"frames\":" + std::to_string(app.framesRun());
+    s += ",\"seconds\":" + jsonFloat(float(app.secondsRun()));
     s += ",\"curLevel\":" + std::to_string(g.curLevel);
     s += ",\"curTransport\":" + std::to_string(g.curTransport);
     s += std::string(",\"play\":") + b(g.play);
@@ -65,6 +66,15 @@ std::string runReportJson(GameApp& app, uint64_t frames, double seconds) {
     s += ",\"figureParts\":" + std::to_string(figureParts(car));
     const ShotStats* shots = scene ? scene->findModule<ShotStats>() : nullptr;
     s += ",\"shots\":" + std::to_string(shots ? shots->shots : 0);
+    // What the stand-in ad host was asked, in order, when it records (headless runs) and was asked anything.
+    if (auto* host = dynamic_cast<const RecordingAdHost*>(app.platform().adHost.get()); host && !host->calls.empty()) {
+        s += ",\"adRequests\":[";
+        for (size_t i = 0; i < host->calls.size(); ++i) {
+            const auto& c = host->calls[i];
+            s += (i ? "," : "") + jsonQuote(c.arg ? c.method + ":" + *c.arg : c.method);
+        }
+        s += "]";
+    }
     s += "}";
     return s;
 }

@@ -62,6 +62,7 @@ void ButtonLevel::onFrame() {
 
 void ButtonLevel::ConfirmBuy() {
     if (_panel) _panel->setActive(true);
+    if (_mMenu && _mMenu->_txtPrice) _mMenu->_txtPrice->setText(std::to_string(price));
     if (!ok) return;
     ok->onClick.clear();
     Ref<ButtonLevel> self(this);

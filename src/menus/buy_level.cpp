@@ -6,7 +6,8 @@ void BuyLevel::describe(Describer<BuyLevel>& d) {
     d.field("_okBuy", &BuyLevel::_okBuy)
         .field("_noBuy", &BuyLevel::_noBuy)
         .field("_panelBuy", &BuyLevel::_panelBuy)
-        .field("_clip", &BuyLevel::_clip);
+        .field("_clip", &BuyLevel::_clip)
+        .field("_txtPrice", &BuyLevel::_txtPrice);
     d.method("PlayClickSound", &BuyLevel::PlayClickSound).method("ButtonNo", &BuyLevel::ButtonNo);
 }
 

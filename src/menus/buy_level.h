@@ -8,6 +8,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text_label.h"
 
 namespace wl {
 
@@ -23,6 +24,7 @@ class BuyLevel : public Component {
     Ref<SceneObject> _panelBuy;
     Ref<AudioSource> _audio;  // on the same object
     ClipRef _clip;
+    Ref<TextLabel> _txtPrice;  // shows the price of the item the dialog was opened for
 
     void PlayClickSound();
     void ButtonNo() {}

@@ -1,9 +1,11 @@
 #pragma once
 // The control hints of the first level: shown while the player picks a vehicle and for a few
-// seconds of driving, then out of the way for good.
+// seconds of driving, then out of the way for good. The lines for the nitro and the gun show only
+// while the chosen vehicle has them.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "engine/core/scene_object.h"
 
 namespace wl {
 
@@ -14,6 +16,8 @@ class ControlHints : public Component {
   public:
     ControlHints() { wantHooks(kFrame); }
     float seconds = 6;  // of driving, once the run has started
+    Ref<SceneObject> _nitro;  // the line about the nitro
+    Ref<SceneObject> _fire;   // the line about the gun
 
     void onStart() override;
     void onFrame() override;

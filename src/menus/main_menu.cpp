@@ -5,6 +5,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
+#include "menus/cam_effect.h"
 #include "run/pref_keys.h"
 
 namespace wl {
@@ -12,7 +13,8 @@ namespace wl {
 void MainMenu::describe(Describer<MainMenu>& d) {
     d.field("totalScore", &MainMenu::totalScore)
         .field("_txtScore", &MainMenu::_txtScore)
-        .field("_sfxClick", &MainMenu::_sfxClick);
+        .field("_sfxClick", &MainMenu::_sfxClick)
+        .field("_camEffect", &MainMenu::_camEffect);
     d.method("NewGame", &MainMenu::NewGame)
         .method("LoadLevel", &MainMenu::LoadLevel)
         .method("ExitGame", &MainMenu::ExitGame)
@@ -33,6 +35,10 @@ void MainMenu::NewGame(int _level) {
 }
 
 void MainMenu::LoadLevel(int _level) {
+    if (_camEffect) {
+        _camEffect->PlayLevel(_level);
+        return;
+    }
     if (services().scenes) services().scenes->load(_level);
 }
 

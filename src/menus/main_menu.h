@@ -12,6 +12,8 @@
 
 namespace wl {
 
+class CamEffect;
+
 class MainMenu : public Component {
     WL_COMPONENT(MainMenu)
   public:
@@ -20,6 +22,8 @@ class MainMenu : public Component {
     Ref<TextLabel> _txtScore;
     ClipRef _sfxClick;
     Ref<AudioSource> _audio;  // the audio source on the same object
+    // When set, scene changes go behind the camera's closing vignette.
+    Ref<CamEffect> _camEffect;
 
     static constexpr int kLevelScene = 2;
 

@@ -1,19 +1,27 @@
 #include "menus/menu_types.h"
 
 #include "engine/core/reflect.h"
+#include "menus/accessibility_options.h"
+#include "menus/blood_btn.h"
 #include "menus/button_level.h"
 #include "menus/buy_level.h"
 #include "menus/cam_effect.h"
 #include "menus/control_hints.h"
+#include "menus/escape_key.h"
+#include "menus/escape_layer.h"
+#include "menus/game_settings.h"
 #include "menus/game_menu.h"
 #include "menus/load_scene_on_start.h"
 #include "menus/lvl_button.h"
 #include "menus/m_menu_respawn.h"
 #include "menus/main_menu.h"
+#include "menus/menu_style.h"
+#include "menus/pre_run_panel.h"
 #include "menus/push_level.h"
 #include "menus/push_vehicle.h"
 #include "menus/respawn_menu.h"
 #include "menus/show_on_levels.h"
+#include "menus/sound_options.h"
 #include "menus/tracktor_menu.h"
 
 namespace wl {
@@ -33,6 +41,14 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<RespawnMenu>();
     r.add<MMenuRespawn>();
     r.add<ShowOnLevels>();
+    r.add<GameSettings>();
+    r.add<SoundOptions>();
+    r.add<BloodBtn>();
+    r.add<EscapeKey>();
+    r.add<EscapeLayer>();
+    r.add<PreRunPanel>();
+    r.add<AccessibilityOptions>();
+    r.add<MenuStyle>();
 }
 
 }  // namespace wl

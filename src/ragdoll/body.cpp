@@ -12,6 +12,7 @@
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/sprite.h"
+#include "menus/accessibility_options.h"
 #include "ragdoll/enemy.h"
 #include "ragdoll/fatman.h"
 #include "ragdoll/player_settings.h"
@@ -88,6 +89,8 @@ void Body::onStart() {
 // The skin in force, from the skin holder beside the game controller.
 void Body::takeSkin() {
     _pSet = _game_controller ? _game_controller->object().get<PlayerSettings>() : nullptr;
+    auto* a = _game_controller ? _game_controller->object().get<AccessibilityOptions>() : nullptr;
+    flashAmount_ = a ? a->flashAmount() : 1.0f;
     if (_pSet) _skin = _pSet->_skin;
 }
 
@@ -188,11 +191,13 @@ void Body::onContactBegin(const Contact& c) {
 }
 
 void Body::setColor(float r, Color base) {
-    if (_sprite) _sprite->color = Color{r, base.g, base.b, 1};
+    // A softened flash moves the red only part of the way.
+    if (_sprite) _sprite->color = Color{base.r + (r - base.r) * flashAmount_, base.g, base.b, 1};
 }
 
 void Body::setBoneColor(Color c) {
     if (!_bone) return;
+    c.a *= flashAmount_;
     if (auto* s = _bone->get<Sprite>()) s->color = c;
 }
 

@@ -104,6 +104,7 @@ class Body : public Component {
     void takeSkin();
     void applySkin();
     void addSpare(const TemplateRef& t);
+    float flashAmount_ = 1;  // how much of the hit flash shows (softer for players who ask)
 };
 
 }  // namespace wl

@@ -101,6 +101,8 @@ void Enemy::WakeUpEnemy(bool _on) {
         if (!rb || rb->object().layer() == names::kLayerOwnPhysics) continue;
         rb->setKinematic(_on);
         rb->setGravityScale(_on ? 0.0f : 1.0f);
+        // A knocked figure's pile with others would never sleep by Box2D's rule alone.
+        rb->setGroupSleep(!_on);
     }
 }
 

@@ -53,6 +53,10 @@ inline constexpr IntKey helper{.name = "helper", .range = PrefRange::toggle};
 inline constexpr IntKey consentValue{.name = "consentValue"};
 // The interface language tag, "RU" or "EN".
 inline constexpr StringKey language{.name = "SLanguageL"};
+// Softer hit flashes (the red flash and the bone showing through): 1 on.
+inline constexpr IntKey reducedFlashing{.name = "reducedFlashing", .range = PrefRange::toggle};
+// The interface text size: 0 normal, 1 large, 2 larger.
+inline constexpr IntKey textSize{.name = "textSize", .range = PrefRange::between, .min = 0, .max = 2};
 
 // The desktop's settings for the outside world (the phone's host app, ad network, location and
 // analytics services stand in for by these; none is written by the game).
@@ -86,7 +90,7 @@ inline IntKey bought(std::string_view name) {
 // clang-format off
 inline constexpr PrefDecl all[] = {
     &totalScore, &curLevel, &curPlayer, &curPose, &openIcon, &sliderCam, &sliderSlowMo, &sound, &blood,
-    &zapusk, &style, &skin, &helper, &consentValue, &language,
+    &zapusk, &style, &skin, &helper, &consentValue, &language, &reducedFlashing, &textSize,
     &ads, &platformName, &adNetworkKey, &locationAddress, &crossPromoAddress, &analyticsAddress, &webTimeout,
 };
 // clang-format on

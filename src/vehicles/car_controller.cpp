@@ -7,6 +7,7 @@
 #include "engine/physics/contact.h"
 #include "run/camera_follow.h"
 #include "run/finish_flow.h"
+#include "services/ad_empty.h"
 #include "run/i_game_manager.h"
 #include "run/names.h"
 #include "run/pref_keys.h"
@@ -83,7 +84,7 @@ void carController::onTriggerStay(Collider& other) {
 }
 
 void carController::Finish() {
-    runFinish(scene());
+    runFinish(scene(), AdEmpty::finishInterstitial);
 }
 
 bool carController::sensorOnGround(size_t i) const {

@@ -117,11 +117,7 @@ TEST_F(ItemsTntTest, BoomPressSetsOffEveryPickupCrateWhereverItIs) {
     ItemsTnt* plain = crate({100, 0});
     ts.frames(2);
     for (ItemsTnt* t : pickups) EXPECT_FALSE(t->_on);
-    Input& in = ts.services.input;
-    in.beginFeed();
-    in.setDown("Boom");
-    in.endFeed();
-    ts.frame();
+    ts.frame(FrameInput{.held = {"Boom"}});
     for (ItemsTnt* t : pickups) EXPECT_TRUE(t->_on);
     EXPECT_FALSE(plain->_on);
     EXPECT_EQ(ts.scene->module<HazardStats>().explosions, 3);

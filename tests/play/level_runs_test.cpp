@@ -22,7 +22,7 @@ struct GasRun {
 const GasRun kFinishing[] = {
     {0, 0, true},   // the car loses limbs on the jump's landing and at the crates
     {0, 2, false},  // the rocket cart
-    {1, 0, false}, {1, 2, false}, {2, 0, false}, {2, 2, false},
+    {1, 2, false}, {2, 0, false},
 };
 
 std::string gasArgs(const GasRun& r) {

@@ -12,13 +12,13 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/json.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/virtual_button.h"
 #include "game/game_app.h"
 
 namespace wl::play {
@@ -27,10 +27,13 @@ inline constexpr float kDt = 1.0f / 60.0f;
 
 class PlayApp {
   public:
-    PlayApp() {
+    // The shipped data unless `dataDir` is given.
+    explicit PlayApp(std::string dataDir = {}, uint64_t seed = 1) {
         GameOptions o;
         o.memoryPrefs = true;
         o.headless = true;
+        o.dataDir = std::move(dataDir);
+        o.seed = seed;
         app = std::make_unique<GameApp>(o);
     }
 
@@ -46,16 +49,11 @@ class PlayApp {
 
     // One frame with these buttons held and these touches on the screen (the on-screen buttons under
     // the touches count as held too, as the window feeds them).
-    void frame(std::initializer_list<const char*> held = {}, std::vector<Touch> touches = {}) {
-        Input& in = app->services().input;
-        in.beginFeed();
-        for (const char* b : held) in.setDown(b);
-        in.setTouches(touches);
-        if (Scene* s = app->scene()) feedVirtualButtons(*s, in, kWidth, kHeight);
-        in.endFeed();
-        app->frame(kDt);
+    void frame(std::initializer_list<std::string_view> held = {}, std::vector<Touch> touches = {}) {
+        app->frame(FrameInput{.dt = kDt, .held = held, .touches = std::move(touches),
+                              .screenWidth = kWidth, .screenHeight = kHeight});
     }
-    void frames(int n, std::initializer_list<const char*> held = {}) {
+    void frames(int n, std::initializer_list<std::string_view> held = {}) {
         for (int i = 0; i < n; ++i) frame(held);
     }
 

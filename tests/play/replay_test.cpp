@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -45,9 +47,11 @@ class WindowLikeRun {
         app_ = std::make_unique<GameApp>(o);
         prefs().set(keys::curLevel, 0);
         prefs().set(keys::curPlayer, 0);
+        prefs().set(keys::bought("vehicle3"), 1);  // the rocket cart, chosen below
         std::string err;
         rec_ = std::make_unique<ReplayRecorder>(file, o.seed, 2, prefs(), err);
         EXPECT_TRUE(rec_->ok()) << err;
+        app_->setRecorder(rec_.get());
         err = app_->start(2);
         EXPECT_EQ(err, "");
     }
@@ -56,20 +60,11 @@ class WindowLikeRun {
     GameApp& app() { return *app_; }
     Scene& scene() { return *app_->scene(); }
 
-    void frame(std::vector<const char*> held = {}, std::vector<Touch> touches = {}) {
+    void frame(std::vector<std::string_view> held = {}, std::vector<Touch> touches = {}) {
         // Frame times as a window gets them: near 60 per second, never quite even.
-        const float dt = (frames_ % 3 == 0) ? 0.0171f : 0.0163f;
-        app_->setScreenSize(width_, height_);
-        Input& in = app_->services().input;
-        in.beginFeed();
-        for (const char* b : held) in.setDown(b);
-        in.setTouches(std::move(touches));
-        feedVirtualButtons(scene(), in, width_, height_);
-        in.endFeed();
-        rec_->frame(dt, *app_);
-        app_->frame(dt);
-        ++frames_;
-        seconds_ += dt;
+        const float dt = (app_->framesRun() % 3 == 0) ? 0.0171f : 0.0163f;
+        app_->frame(FrameInput{.dt = dt, .held = std::move(held), .touches = std::move(touches),
+                               .screenWidth = width_, .screenHeight = height_});
     }
 
     // Where the object is drawn on this run's screen, as a touch position (origin bottom-left).
@@ -88,16 +83,15 @@ class WindowLikeRun {
 
     // Ends the recording and returns the report the run would print.
     std::string finish() {
-        rec_.reset();
-        return runReportJson(*app_, frames_, seconds_);
+        app_->setRecorder(nullptr);
+        EXPECT_EQ(rec_->finish(), "");
+        return runReportJson(*app_);
     }
 
   private:
     int width_, height_;
     std::unique_ptr<GameApp> app_;
     std::unique_ptr<ReplayRecorder> rec_;
-    uint64_t frames_ = 0;
-    double seconds_ = 0;
 };
 
 TEST(ReplayOfAWindowRun, TouchesOnAScreenOfAnotherSizeHitTheSameControlsInTheReplay) {
@@ -140,22 +134,20 @@ TEST(ReplayOfAWindowRun, AResizedWindowIsReplayedAtEachFramesSize) {
         GameApp app(o);
         std::string err;
         ReplayRecorder rec(file, 1, 2, *app.services().prefs, err);
+        app.setRecorder(&rec);
         ASSERT_EQ(app.start(2), "");
         const int sizes[][2] = {{800, 600}, {800, 600}, {1920, 1080}, {640, 360}};
-        for (auto& s : sizes) {
-            app.setScreenSize(s[0], s[1]);
-            rec.frame(0.016f, app);
-            app.frame(0.016f);
-        }
+        for (auto& s : sizes) app.frame(FrameInput{.dt = 0.016f, .screenWidth = s[0], .screenHeight = s[1]});
+        app.setRecorder(nullptr);
     }
     std::string err;
     auto r = Replay::load(file, err);
     ASSERT_TRUE(r) << err;
-    ASSERT_EQ(r->frames.size(), 4u);
+    ASSERT_EQ(r->frameCount(), 4u);
     const int want[][2] = {{800, 600}, {800, 600}, {1920, 1080}, {640, 360}};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(r->frames[i].screenWidth, want[i][0]) << i;
-        EXPECT_EQ(r->frames[i].screenHeight, want[i][1]) << i;
+        EXPECT_EQ(r->input(i).screenWidth, want[i][0]) << i;
+        EXPECT_EQ(r->input(i).screenHeight, want[i][1]) << i;
     }
     // Written only when it changes.
     std::ifstream in(file);
@@ -169,7 +161,7 @@ TEST(ReplayOfAWindowRun, AResizedWindowIsReplayedAtEachFramesSize) {
     o.memoryPrefs = true;
     GameApp app(o);
     ASSERT_EQ(app.start(2), "");
-    r->feed(2, app);
+    app.frame(r->input(2));
     EXPECT_EQ(app.screenWidth(), 1920);
     for (Canvas* c : app.scene()->findAll<Canvas>()) {
         EXPECT_EQ(c->screenWidth, 1920);
@@ -217,9 +209,100 @@ TEST(ReplayFile, AFirstVersionRecordingPlaysAtTheDefaultScreenSize) {
     std::string err;
     auto r = Replay::load(file, err);
     ASSERT_TRUE(r) << err;
-    ASSERT_EQ(r->frames.size(), 1u);
-    EXPECT_EQ(r->frames[0].screenWidth, GameApp::kDefaultScreenWidth);
-    EXPECT_EQ(r->frames[0].screenHeight, GameApp::kDefaultScreenHeight);
+    ASSERT_EQ(r->frameCount(), 1u);
+    EXPECT_EQ(r->input(0).screenWidth, GameApp::kDefaultScreenWidth);
+    EXPECT_EQ(r->input(0).screenHeight, GameApp::kDefaultScreenHeight);
+    std::filesystem::remove_all(dir);
+}
+
+// A run that was killed leaves no "end": the frames whose lines are whole are kept, and where the
+// recording stops is said (a line cut in the middle is not read).
+struct CutFile {
+    const char* what;
+    const char* text;
+    size_t frames;
+    const char* said;  // after "FILE:"
+};
+
+class CutRecording : public ::testing::TestWithParam<CutFile> {};
+
+TEST_P(CutRecording, KeepsItsCompleteFramesAndSaysWhereItStops) {
+    const std::string dir = tempDir("replay-cut");
+    const std::string file = dir + "/cut.rec";
+    std::ofstream(file) << GetParam().text;
+    std::string err;
+    auto r = Replay::load(file, err);
+    ASSERT_TRUE(r) << err;
+    EXPECT_EQ(r->frameCount(), GetParam().frames);
+    EXPECT_EQ(r->cutShort, file + ":" + GetParam().said);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WithoutEnd, CutRecording,
+    ::testing::Values(
+        CutFile{"AtALineEnd", "wreckline-replay 2\nbutton 0 Jump\nf 0x1p-6 0x0p+0 0 0\nf 0x1p-6 0x0p+0 0\n", 2,
+                "4: the recording stops without \"end\"; its 2 complete frames play"},
+        CutFile{"InAFrameLine", "wreckline-replay 2\nf 0x1p-6 0x0p+0 0\nf 0x1p-6 0x0p", 1,
+                "2: the recording stops without \"end\" (line 3 is cut off); its 1 complete frame plays"},
+        CutFile{"BeforeAnyFrame", "wreckline-replay 2\nseed 4\npref curLevel in", 0,
+                "2: the recording stops without \"end\" (line 3 is cut off); its 0 complete frames play"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// What is read is bounded: only a regular file (a device would be read for ever, a directory or a
+// pipe is not a recording), no line longer than the bound (a file without line feeds is not read
+// into memory whole).
+TEST(ReplayFile, OnlyARegularFileWithLinesWithinTheBoundIsRead) {
+    const std::string dir = tempDir("replay-bounds");
+    std::string err;
+    for (std::string path : {std::string("/dev/zero"), dir}) {
+        EXPECT_FALSE(Replay::load(path, err)) << path;
+        EXPECT_EQ(err, path + ": not a recording: not a regular file");
+    }
+    const std::string fifo = dir + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(Replay::load(fifo, err));  // without waiting for a writer
+    EXPECT_EQ(err, fifo + ": not a recording: not a regular file");
+
+    const std::string file = dir + "/long.rec";
+    std::ofstream(file) << "wreckline-replay 2\npref k string " << std::string(Replay::kMaxLine, 'a') << "\nend\n";
+    EXPECT_FALSE(Replay::load(file, err));
+    EXPECT_EQ(err, file + ":2: line longer than 1048576 bytes");
+    // Just within the bound it is read.
+    std::ofstream(file) << "wreckline-replay 2\npref k string " << std::string(Replay::kMaxLine - 16, 'a') << "\nend\n";
+    auto r = Replay::load(file, err);
+    ASSERT_TRUE(r) << err;
+    ASSERT_EQ(r->prefs.size(), 1u);
+    EXPECT_EQ(r->prefs[0].value.size(), Replay::kMaxLine - 16);
+    std::filesystem::remove_all(dir);
+}
+
+// Each frame is in the file before the next one runs: a run killed at any point leaves a recording
+// of every frame it ran, which plays.
+TEST(ReplayRecorder, EachFrameReachesTheFileBeforeTheNextRuns) {
+    const std::string dir = tempDir("replay-flush");
+    const std::string file = dir + "/run.rec";
+    GameOptions o;
+    o.memoryPrefs = true;
+    GameApp app(o);
+    std::string err;
+    ReplayRecorder rec(file, 1, 2, *app.services().prefs, err);
+    ASSERT_TRUE(rec.ok()) << err;
+    app.setRecorder(&rec);
+    ASSERT_EQ(app.start(2), "");
+    for (size_t n = 1; n <= 5; ++n) {
+        app.frame(FrameInput{.held = {"Jump"}, .touches = {Touch{3, {100, 100}, Touch::Phase::Began}}});
+        auto r = Replay::load(file, err);
+        ASSERT_TRUE(r) << err;
+        EXPECT_EQ(r->frameCount(), n);
+        EXPECT_NE(r->cutShort, "");
+        EXPECT_EQ(r->input(n - 1).touches.size(), 1u);
+    }
+    app.setRecorder(nullptr);
+    EXPECT_EQ(rec.finish(), "");
+    auto r = Replay::load(file, err);
+    ASSERT_TRUE(r) << err;
+    EXPECT_EQ(r->cutShort, "") << "ended";
     std::filesystem::remove_all(dir);
 }
 

@@ -200,6 +200,9 @@ TEST(IntervalActions, RunEveryIntervalOfGameTimeWhileActive) {
     EXPECT_EQ(ticks, 3);
     ts.run(0.2f);
     EXPECT_EQ(ticks, 4);
+    ia->repeats = 2;
+    ts.run(5);
+    EXPECT_EQ(ticks, 5);  // one more after the restart: two since it was shown
 }
 
 TEST(DebugOverlay, HiddenUntilAskedThenTheFrameRateOverHalfSecondWindows) {
@@ -219,20 +222,17 @@ TEST(DebugOverlay, HiddenUntilAskedThenTheFrameRateOverHalfSecondWindows) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(helpObj->activeSelf());
 
-    auto press = [&] {
-        ts.services.input.beginFeed();
-        ts.services.input.setDown("Debug");
-        ts.services.input.endFeed();
-        ts.frame(0.02f);
-        ts.services.input.beginFeed();
-        ts.services.input.endFeed();
+    auto press = [&] { ts.frame(FrameInput{.dt = 0.02f, .held = {"Debug"}}); };
+    // 50 frames a second in real time, nothing held.
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) ts.frame(FrameInput{.dt = 0.02f});
     };
     press();
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(helpObj->activeSelf());
-    ts.frames(30, 0.02f);  // 50 frames a second in real time, whatever the time scale
+    frames(30);  // whatever the time scale
     ts.services.time.timeScale = 0.3f;
-    ts.frames(30, 0.02f);
+    frames(30);
     EXPECT_EQ(fps->text, "FPS: 50.0");
     press();
     EXPECT_FALSE(panel->activeSelf());

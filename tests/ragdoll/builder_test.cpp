@@ -58,18 +58,14 @@ struct BuilderRig {
     }
     // One frame with "Create" held (or not) and one touch at a screen point.
     void frame(bool create, Vec2 at = {640, 360}, float dt = 1.0f / 60) {
-        Input& in = ts.services.input;
-        in.beginFeed();
-        if (create) in.setDown("Create");
-        in.setTouches({Touch{1, {0, 0}, Touch::Phase::Stationary}, Touch{2, at, Touch::Phase::Began}});
-        in.endFeed();
-        ts.frame(dt);
+        FrameInput in{.dt = dt, .touches = {Touch{1, {0, 0}, Touch::Phase::Stationary}, Touch{2, at, Touch::Phase::Began}}};
+        if (create) in.held.push_back("Create");
+        ts.frame(in);
     }
     // Frames with nothing held and nothing touched.
     void idle(float seconds) {
-        ts.services.input.beginFeed();
-        ts.services.input.endFeed();
-        ts.run(seconds);
+        const int n = int(seconds / (1.0f / 60.0f) + 0.5f);  // as TestScene::run counts them
+        for (int i = 0; i < n; ++i) ts.frame(FrameInput{});
     }
     size_t spawns() const { return templates.calls.size(); }
 

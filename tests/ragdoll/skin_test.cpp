@@ -5,6 +5,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/render/vignette.h"
+#include "menus/accessibility_options.h"
 #include "menus/cam_effect.h"
 #include "ragdoll/fatman.h"
 #include "ragdoll/player_settings.h"
@@ -218,6 +219,27 @@ TEST_F(SkinTest, AStoredSkinIsWornFromTheNextStart) {
     ts.frame();
     EXPECT_EQ(color(f, "spine2a"), ps->_ironColor);
     EXPECT_EQ(f->findChild("Head")->children().size(), 1u);
+}
+
+}  // namespace
+}  // namespace wl::test
+
+namespace wl::test {
+namespace {
+
+TEST_F(RagdollTest, ASofterFlashMovesTheRedOnlyPartOfTheWayAndDimsTheBone) {
+    managers();
+    ts.services.prefs->set(keys::reducedFlashing, 1);
+    gc->object().add<AccessibilityOptions>();
+    figure();
+    const float baseRed = arm->object().get<Sprite>()->color.r;
+    arm->startRoutine(arm->RedAlert(1e6f));  // hard enough for a fracture: the bone shows
+    const float red = arm->object().get<Sprite>()->color.r;
+    EXPECT_NEAR(red, baseRed + (0.3f - baseRed) * AccessibilityOptions::kSoftFlash, 1e-5f);
+    for (int i = 0; i < 6; ++i) ts.frame(0.05f);
+    const float boneAlpha = arm->_bone->get<Sprite>()->color.a;
+    EXPECT_GT(boneAlpha, 0.0f);
+    EXPECT_LE(boneAlpha, 3 * 0.35f * AccessibilityOptions::kSoftFlash + 1e-4f);
 }
 
 }  // namespace

@@ -140,11 +140,7 @@ TEST_F(MotorRulesTest, GasBrakeAndNitro) {
         for (size_t i = 0; i < mc.steps.size(); ++i) {
             SCOPED_TRACE("frame " + std::to_string(i + 1));
             const MotorStep& step = mc.steps[i];
-            Input& in = local.services.input;
-            in.beginFeed();
-            for (auto b : step.down) in.setDown(b);
-            in.endFeed();
-            local.frame(1.0f / 60.0f);
+            local.frame(FrameInput{.held = step.down});
             const MotorState& e = step.after;
             EXPECT_FLOAT_EQ(r.car->curSpeed, e.curSpeed);
             EXPECT_FLOAT_EQ(r.car->motorFront.motorSpeed, e.frontSpeed);
@@ -235,11 +231,7 @@ TEST_F(MotorRulesTest, AnArmedVehicleShowsTheFireButtonOnceTheRunStarts) {
         local.scene->attach(root);
         local.frames(3);
         EXPECT_FALSE(localRig.btnFire->activeSelf());
-        Input& in = local.services.input;
-        in.beginFeed();
-        in.setDown(kBrake);
-        in.endFeed();
-        local.frame();
+        local.frame(FrameInput{.held = {kBrake}});
         EXPECT_EQ(localRig.btnFire->activeSelf(), armed);
     }
 }
@@ -487,13 +479,7 @@ TEST_F(MotorRulesTest, BoomKicksANitroVehicleOnceAlongItsFacing) {
         SceneObject* root = local.scene->createDetached("Car");
         buildCar(*local.scene, *root, setup);
         local.scene->attach(root);
-        Input& in = local.services.input;
-        for (int i = 0; i < 10; ++i) {  // held for ten frames: pressed only in the first
-            in.beginFeed();
-            in.setDown(kBoom);
-            in.endFeed();
-            local.frame(1.0f / 60.0f);
-        }
+        for (int i = 0; i < 10; ++i) local.frame(FrameInput{.held = {kBoom}});  // pressed only in the first
         const float a = c.rotation * kDeg2Rad;
         const float impulse = c.isNitro ? carController::kNitroKick * 0.02f : 0;  // one physics step
         const Vec2 p = momentum(root);

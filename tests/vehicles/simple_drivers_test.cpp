@@ -57,10 +57,7 @@ TEST(CarControllerAiTest, RampsBothMotorsUpInThePositiveDirectionWithNoInput) {
     }
     EXPECT_FLOAT_EQ(r.ai->curSpeed, 100);
     // Input means nothing to it.
-    ts.services.input.beginFeed();
-    ts.services.input.setDown(kBrake);
-    ts.services.input.endFeed();
-    ts.frame();
+    ts.frame(FrameInput{.held = {kBrake}});
     EXPECT_FLOAT_EQ(r.car.backJoint->motor().motorSpeed, 300);
 }
 
@@ -171,12 +168,7 @@ TEST_F(PlayerControllerTest, OneSharedSpeedDrivesEveryWheelAndKeepsTheirTorque) 
     ASSERT_NE(w.driver, nullptr);
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i + 1));
-        Input& in = ts.services.input;
-        in.beginFeed();
-        for (auto b : steps[i].down) in.setDown(b);
-        in.addHorizontal(steps[i].axis);
-        in.endFeed();
-        ts.frame();
+        ts.frame(FrameInput{.held = steps[i].down, .horizontal = steps[i].axis});
         EXPECT_FLOAT_EQ(w.driver->currentSpeed, steps[i].speed);
         for (WheelJoint* j : w.joints) {
             EXPECT_FLOAT_EQ(j->motor().motorSpeed, steps[i].speed);
@@ -190,10 +182,7 @@ TEST_F(PlayerControllerTest, WithoutWheelsItDrivesNothingAndEscapeReloadsTheScen
     ASSERT_NE(w.driver, nullptr);
     ts.frame();
     for (WheelJoint* j : w.joints) EXPECT_FLOAT_EQ(j->motor().motorSpeed, 123);
-    ts.services.input.beginFeed();
-    ts.services.input.pressEscape();
-    ts.services.input.endFeed();
-    ts.frame();
+    ts.frame(FrameInput{.escape = true});
     EXPECT_TRUE(ts.manager->loadPending());
     ts.frame();
     EXPECT_EQ(ts.scene->buildIndex(), 2);

@@ -125,11 +125,7 @@ class VehicleTest : public ::testing::Test {
     }
     // One frame with exactly these buttons down.
     void frame(std::initializer_list<std::string_view> down = {}, float dt = 1.0f / 60.0f) {
-        Input& in = ts.services.input;
-        in.beginFeed();
-        for (auto name : down) in.setDown(name);
-        in.endFeed();
-        ts.frame(dt);
+        ts.frame(FrameInput{.dt = dt, .held = down});
     }
     void frames(int n, std::initializer_list<std::string_view> down = {}, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) frame(down, dt);

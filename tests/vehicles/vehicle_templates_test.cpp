@@ -68,13 +68,7 @@ class VehicleTemplateTest : public ::testing::Test {
         return ts.scene->spawn(t, Vec3{0, 0, 0});
     }
     void frames(int n, std::initializer_list<std::string_view> down = {}) {
-        for (int i = 0; i < n; ++i) {
-            Input& in = ts.services.input;
-            in.beginFeed();
-            for (auto b : down) in.setDown(b);
-            in.endFeed();
-            ts.frame(1.0f / 60.0f);
-        }
+        for (int i = 0; i < n; ++i) ts.frame(FrameInput{.held = down});
     }
 
     TestScene ts;

@@ -118,75 +118,86 @@ float Mixer::masterVolume() const {
     return master_;
 }
 
-void Mixer::mix(float* out, int frames, int channels) {
-    if (frames <= 0) return;
-    channels = std::max(1, channels);
-    std::lock_guard<std::mutex> lock(m_);
-    scratch_.assign(size_t(frames), 0.0f);
+// A gain one ramp step closer to its target.
+static float rampToward(float now, float target, float step) {
+    if (now < target) return std::min(target, now + step);
+    if (now > target) return std::max(target, now - step);
+    return now;
+}
+
+float Mixer::beginBlock() {
     bool idle = std::all_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; });
     if (idle) masterNow_ = master_;  // nothing sounds: no ramp needed
-    const float step = float(1.0 / (kRampSeconds * rate_));
-    for (auto& v : voices_) {
-        if (v.id == 0) continue;
-        const std::vector<float>& s = v.clip->samples;
-        const double n = double(s.size());
-        const double inc = std::max(0.0f, v.p.pitch) * double(v.clip->sampleRate) / rate_;
-        float tgt = target(v);
-        bool ended = false;
-        // Once the gain has reached its target and while the next sample is still inside the clip,
-        // a sample needs no ramp, no end or wrap test: that stretch runs in a plain loop (the same
-        // arithmetic, in the same order, as the careful one below).
-        const double plainEnd = n - 1;
-        float* acc = scratch_.data();
-        for (int i = 0; i < frames;) {
-            if (v.gain == tgt && !v.stopping && v.pos < plainEnd) {
-                const float g = v.gain;
-                double pos = v.pos;
-                const float* smp = s.data();
-                for (; i < frames && pos < plainEnd; ++i) {
+    return float(1.0 / (kRampSeconds * rate_));
+}
+
+template <bool kSound>
+void Mixer::advance(Voice& v, int frames, float step, float* acc) {
+    const std::vector<float>& s = v.clip->samples;
+    const double n = double(s.size());
+    const double inc = std::max(0.0f, v.p.pitch) * double(v.clip->sampleRate) / rate_;
+    const float tgt = target(v);
+    bool ended = false;
+    // Once the gain has reached its target and while the next sample is still inside the clip,
+    // a sample needs no ramp, no end or wrap test: that stretch runs in a plain loop (the same
+    // arithmetic, in the same order, as the careful one below).
+    const double plainEnd = n - 1;
+    for (int i = 0; i < frames;) {
+        if (v.gain == tgt && !v.stopping && v.pos < plainEnd) {
+            [[maybe_unused]] const float g = v.gain;
+            [[maybe_unused]] const float* smp = s.data();
+            double pos = v.pos;
+            for (; i < frames && pos < plainEnd; ++i) {
+                if constexpr (kSound) {
                     const size_t i0 = size_t(int64_t(pos));  // pos >= 0: no unsigned conversion branch
                     const float f = float(pos - double(i0));
                     acc[size_t(i)] += (smp[i0] + (smp[i0 + 1] - smp[i0]) * f) * g;
-                    pos += inc;
                 }
-                v.pos = pos;
-                continue;
+                pos += inc;
             }
-            if (v.gain < tgt)
-                v.gain = std::min(tgt, v.gain + step);
-            else if (v.gain > tgt)
-                v.gain = std::max(tgt, v.gain - step);
-            if (v.pos >= n) {
-                if (!v.p.loop) {
-                    ended = true;
-                    break;
-                }
-                v.pos = std::fmod(v.pos, n);
+            v.pos = pos;
+            continue;
+        }
+        v.gain = rampToward(v.gain, tgt, step);
+        if (v.pos >= n) {
+            if (!v.p.loop) {
+                ended = true;
+                break;
             }
+            v.pos = std::fmod(v.pos, n);
+        }
+        if constexpr (kSound) {
             size_t i0 = size_t(v.pos);
             size_t i1 = i0 + 1 < s.size() ? i0 + 1 : (v.p.loop ? 0 : i0);
             float f = float(v.pos - double(i0));
             float x = s[i0] + (s[i1] - s[i0]) * f;
             acc[size_t(i)] += x * v.gain;
-            v.pos += inc;
-            ++i;
-            if (v.stopping && v.gain <= 0) {
-                ended = true;
-                break;
-            }
         }
-        if (!ended && v.pos >= n && !v.p.loop) ended = true;
-        if (ended) v = Voice{};
+        v.pos += inc;
+        ++i;
+        if (v.stopping && v.gain <= 0) {
+            ended = true;
+            break;
+        }
     }
+    if (!ended && v.pos >= n && !v.p.loop) ended = true;
+    if (ended) v = Voice{};
+}
+
+void Mixer::mix(float* out, int frames, int channels) {
+    if (frames <= 0) return;
+    channels = std::max(1, channels);
+    std::lock_guard<std::mutex> lock(m_);
+    scratch_.assign(size_t(frames), 0.0f);
+    const float step = beginBlock();
+    for (auto& v : voices_)
+        if (v.id != 0) advance<true>(v, frames, step, scratch_.data());
     // In locals: `out` is a float pointer, so the members would be reloaded after every store.
     float now = masterNow_;
     const float master = master_;
     const float* mixed = scratch_.data();
     for (int i = 0; i < frames; ++i) {
-        if (now < master)
-            now = std::min(master, now + step);
-        else if (now > master)
-            now = std::max(master, now - step);
+        now = rampToward(now, master, step);
         float y = limit(mixed[size_t(i)] * now);
         for (int c = 0; c < channels; ++c) out[size_t(i) * size_t(channels) + size_t(c)] = y;
     }
@@ -196,53 +207,13 @@ void Mixer::mix(float* out, int frames, int channels) {
 void Mixer::skip(int frames) {
     if (frames <= 0) return;
     std::lock_guard<std::mutex> lock(m_);
-    bool idle = std::all_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; });
-    if (idle) masterNow_ = master_;
-    const float step = float(1.0 / (kRampSeconds * rate_));
-    // mix() with the sound left out: the same tests in the same order on the same numbers.
-    for (auto& v : voices_) {
-        if (v.id == 0) continue;
-        const double n = double(v.clip->samples.size());
-        const double inc = std::max(0.0f, v.p.pitch) * double(v.clip->sampleRate) / rate_;
-        float tgt = target(v);
-        bool ended = false;
-        const double plainEnd = n - 1;
-        for (int i = 0; i < frames;) {
-            if (v.gain == tgt && !v.stopping && v.pos < plainEnd) {
-                double pos = v.pos;
-                for (; i < frames && pos < plainEnd; ++i) pos += inc;
-                v.pos = pos;
-                continue;
-            }
-            if (v.gain < tgt)
-                v.gain = std::min(tgt, v.gain + step);
-            else if (v.gain > tgt)
-                v.gain = std::max(tgt, v.gain - step);
-            if (v.pos >= n) {
-                if (!v.p.loop) {
-                    ended = true;
-                    break;
-                }
-                v.pos = std::fmod(v.pos, n);
-            }
-            v.pos += inc;
-            ++i;
-            if (v.stopping && v.gain <= 0) {
-                ended = true;
-                break;
-            }
-        }
-        if (!ended && v.pos >= n && !v.p.loop) ended = true;
-        if (ended) v = Voice{};
-    }
+    const float step = beginBlock();
+    for (auto& v : voices_)
+        if (v.id != 0) advance<false>(v, frames, step, nullptr);
     float now = masterNow_;
     const float master = master_;
-    for (int i = 0; i < frames && now != master; ++i) {
-        if (now < master)
-            now = std::min(master, now + step);
-        else
-            now = std::max(master, now - step);
-    }
+    // Once the master level has reached its target the rest of the block cannot move it.
+    for (int i = 0; i < frames && now != master; ++i) now = rampToward(now, master, step);
     masterNow_ = now;
 }
 

@@ -39,8 +39,8 @@ class Mixer {
 
     // Writes `frames` frames of `channels` interleaved channels (the same signal in each).
     void mix(float* out, int frames, int channels = 1);
-    // Moves every voice on by `frames` exactly as mix() would (gains, positions, ends) without
-    // working out the sound: without a device nobody hears it.
+    // Moves every voice on by `frames` as mix() does (the same advance: gains, positions, ends)
+    // without working out the sound: without a device nobody hears it.
     void skip(int frames);
     // Takes over the voices and levels of `o` as they stand (to mix later what skip() passed over).
     void copyFrom(const Mixer& o);
@@ -58,6 +58,13 @@ class Mixer {
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
     float target(const Voice& v) const;
+    // The start of a block, mixed or skipped: returns the gain change per frame.
+    float beginBlock();
+    // Moves one voice on by `frames` frames: gain ramp, position, loop and end. Mixing and skipping
+    // share it so a headless run's voices end on the same frames as a device's; with kSound the
+    // voice's samples are also added into `acc`.
+    template <bool kSound>
+    void advance(Voice& v, int frames, float step, float* acc);
 
     mutable std::mutex m_;
     int rate_;

@@ -6,6 +6,11 @@
 
 namespace wl {
 
+uint64_t Scene::nextChangeStamp() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Scene::Scene(Services& services, int buildIndex, std::string name)
     : services_(services), buildIndex_(buildIndex), name_(std::move(name)) {}
 
@@ -124,6 +129,7 @@ void Scene::disableComponent(Component* c) {
 
 // Frame lists and type lookups, in creation order.
 void Scene::track(Component* c) {
+    changeStamp_ = nextChangeStamp();
     c->slot_ = components_.size();
     components_.push_back(c);
     if (c->hooks_ & Component::kPhysicsStep) {
@@ -149,6 +155,7 @@ void Scene::componentAdded(Component* c) {
 }
 
 void Scene::objectActiveChanged(SceneObject* o) {
+    changeStamp_ = nextChangeStamp();
     if (o->activeInHierarchy_) {
         std::vector<Component*> list;
         for (auto& c : o->components_) list.push_back(c.get());
@@ -424,6 +431,7 @@ void Scene::dropFromLists(Component* c) {
 }
 
 void Scene::unregister(Component* c) {
+    changeStamp_ = nextChangeStamp();
     stopRoutines(c);
     for (auto& r : routines_)
         if (r.owner == c) r.finished = true;
@@ -473,6 +481,8 @@ void Scene::destroyObject(SceneObject* o) {
 
 void Scene::transferRoot(SceneObject* root, Scene& to) {
     if (&to == this || root->parent_) return;
+    changeStamp_ = nextChangeStamp();
+    to.changeStamp_ = nextChangeStamp();
     ++treeChanges_;
     ++to.treeChanges_;
     std::erase(roots_, root);

@@ -72,6 +72,10 @@ public:
     // The first active object with this name, at any depth.
     SceneObject* findByName(std::string_view name) const;
     const std::vector<SceneObject*>& roots() const { return roots_; }
+    // Changes whenever what find/findAll can return may have changed (a component joined or left,
+    // an object's activity changed, objects moved in or out); unique across all scenes, so a value
+    // seen once is never seen again (work done for the scene as it was can be skipped until then).
+    uint64_t changeStamp() const { return changeStamp_; }
     // Goes up whenever the order of the tree may have changed or a tag was set: objects attached,
     // re-parented, moved away or removed, components added or removed. Lists kept in tree order
     // sort themselves again when it moves.
@@ -141,6 +145,7 @@ private:
     bool bucketIs(size_t i) const;
     // A small number for each type looked up with find/findAll, the same in every scene.
     static size_t nextTypeSlot();
+    static uint64_t nextChangeStamp();
     template <class T>
     static size_t typeSlot() {
         static const size_t slot = nextTypeSlot();
@@ -157,6 +162,7 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
+    uint64_t changeStamp_ = nextChangeStamp();
     std::vector<Component*> components_;  // creation order; null slots compacted at frame end
     // The components that use the physics-step and the frame hook, also in creation order: the
     // loops of a step and of a frame walk only these.

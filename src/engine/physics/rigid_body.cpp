@@ -57,6 +57,7 @@ void RigidBody::describe(Describer<RigidBody>& d) {
         .field("angularDamping", &RigidBody::angularDamping_)
         .field("continuous", &RigidBody::continuous_)
         .field("canSleep", &RigidBody::canSleep_)
+        .field("groupSleep", &RigidBody::groupSleep_)
         .field("freezePositionX", &RigidBody::freezeX_)
         .field("freezePositionY", &RigidBody::freezeY_)
         .field("freezeRotation", &RigidBody::freezeRot_)
@@ -259,7 +260,21 @@ void RigidBody::onRemove() {
         auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
         if (c && std::find(colliders.begin(), colliders.end(), c) == colliders.end()) colliders.push_back(c);
     }
-    for (Collider* c : colliders) c->destroyShapes();
+    // Colliders held by this body without shapes (disabled, or waiting for the body) point at it too.
+    object().visit(
+        [&](SceneObject& x) {
+            for (auto& comp : x.components())
+                if (auto* c = dynamic_cast<Collider*>(comp.get());
+                    c && c->rigidBody_ == this && std::find(colliders.begin(), colliders.end(), c) == colliders.end())
+                    colliders.push_back(c);
+            return true;
+        },
+        true);
+    for (Collider* c : colliders) {
+        c->destroyShapes();
+        c->rigidBody_ = nullptr;
+        c->body_ = nullptr;
+    }
     destroyConstraint();
     std::vector<Joint*> joints;
     for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)

@@ -8,6 +8,11 @@
 
 namespace wl {
 
+Drawable::~Drawable() {
+    // Removal always disables first; this only guards a list against a component destroyed by hand.
+    if (lists_) lists_->leave(*this);
+}
+
 void Drawable::onEnable() {
     scene().module<DrawLists>().join(*this);
 }

@@ -28,6 +28,7 @@ inline constexpr int kDrawKinds = 4;
 class Drawable : public Component {
   public:
     explicit Drawable(DrawKind kind) : kind_(kind) {}
+    ~Drawable() override;
     DrawKind drawKind() const { return kind_; }
     // The sorting order each kind declares as a field of its own.
     virtual int drawOrder() const = 0;

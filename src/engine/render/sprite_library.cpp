@@ -28,16 +28,10 @@ void SpriteShape::boundary(float grow, int segments, std::vector<Vec2>& out) con
     segments = std::max(segments, 8);
     int quarter = std::max(2, segments / 4);
     switch (kind) {
-        case Kind::Circle: {
-            float r = radius + grow;
-            for (int i = 0; i < segments; ++i) {
-                float a = 2 * kPi * float(i) / float(segments);
-                out.push_back({std::cos(a) * r, std::sin(a) * r});
-            }
-            break;
-        }
+        case Kind::Circle:
         case Kind::Ellipse: {
-            float rx = size.x * 0.5f + grow, ry = size.y * 0.5f + grow;
+            const bool circle = kind == Kind::Circle;
+            float rx = (circle ? radius : size.x * 0.5f) + grow, ry = (circle ? radius : size.y * 0.5f) + grow;
             for (int i = 0; i < segments; ++i) {
                 float a = 2 * kPi * float(i) / float(segments);
                 out.push_back({std::cos(a) * rx, std::sin(a) * ry});

@@ -13,6 +13,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -285,7 +286,9 @@ void Canvas::drawOverlay(Painter& p, int width, int height) {
                 p.setClip(&r);
             }
             const SpriteDef* def = (img->sprite && lib) ? lib->resolve(img->sprite) : nullptr;
-            if (def)
+            if (img->picture)
+                drawPicture(p, *img->picture, b, c);
+            else if (def)
                 drawSpriteIn(p, *def, b, img->preserveAspect, c);
             else if (!img->sprite)
                 p.fillRect(b.x0, b.y0, b.width(), b.height(), toSdl(c));

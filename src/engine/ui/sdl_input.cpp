@@ -219,17 +219,18 @@ void SdlInput::handle(const SDL_Event& e) {
     }
 }
 
-void SdlInput::feed(Input& input) const {
+void SdlInput::read(FrameInput& in) const {
     float axis = axisStick_;
+    in.held.clear();
     for (auto& [src, k] : keys_) {
-        if (k.down || k.tapped) input.setDown(k.name);
         if (!k.down && !k.tapped) continue;
+        in.held.push_back(k.name);
         if (src == "key:right" || src == "key:d" || src == "pad:right") axis += 1;
         if (src == "key:left" || src == "key:a" || src == "pad:left") axis -= 1;
     }
-    input.addHorizontal(clampf(axis, -1, 1));
-    if (escape_) input.pressEscape();
-    input.setTouches(touches_);
+    in.horizontal = clampf(axis, -1, 1);
+    in.escape = escape_;
+    in.touches = touches_;
 }
 
 void SdlInput::endFrame() {

@@ -3,8 +3,7 @@
 // names ("Jump", "Brake", "Boom", "Turn"), the "Horizontal" axis, Escape, and the mouse and fingers
 // into touches. Presses shorter than a frame still count for one frame.
 //
-// Once a frame:  input.beginFeed(); sdl.feed(input, w, h); feedVirtualButtons(...); input.endFeed();
-//                sdl.endFrame();
+// Once a frame:  sdl.read(frameInput); app.frame(frameInput); sdl.endFrame();
 #include <SDL.h>
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/input.h"
+#include "engine/ui/frame_input.h"
 
 namespace wl {
 
@@ -27,9 +27,9 @@ class SdlInput {
     // differ on high-density screens) so touches come out in drawable pixels.
     void setWindowSize(int windowW, int windowH, int pixelW, int pixelH);
     void handle(const SDL_Event& e);
-    // Adds this frame's state to `input` (between its beginFeed and endFeed). Touch positions are
-    // in pixels with the origin at the bottom left.
-    void feed(Input& input) const;
+    // Puts this frame's buttons, axis, Escape and touches into `in` (its names point into this
+    // object). Touch positions are in pixels with the origin at the bottom left.
+    void read(FrameInput& in) const;
     // Forgets what lasted one frame only: releases seen, ended touches, the Escape press.
     void endFrame();
 

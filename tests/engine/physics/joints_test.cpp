@@ -10,6 +10,7 @@
 #include "engine/physics/slider_joint.h"
 #include "engine/physics/wheel_joint.h"
 #include "physics_fixture.h"
+#include "support/world_hash.h"
 
 using namespace wl;
 using wl::test::PhysicsScene;
@@ -375,24 +376,6 @@ TEST(Joints, JointWaitsForABodyOnAnInactiveObject) {
 
 namespace {
 
-uint64_t hashWorld(PhysicsWorld& w) {
-    uint64_t h = 1469598103934665603ULL;
-    auto mix = [&](float f) {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        h = (h ^ u) * 1099511628211ULL;
-    };
-    for (b2Body* b = w.b2world().GetBodyList(); b; b = b->GetNext()) {
-        mix(b->GetPosition().x);
-        mix(b->GetPosition().y);
-        mix(b->GetAngle());
-        mix(b->GetLinearVelocity().x);
-        mix(b->GetLinearVelocity().y);
-        mix(b->GetAngularVelocity());
-    }
-    return h;
-}
-
 uint64_t runPile(uint64_t seed) {
     PhysicsScene ts;
     ts.services.random.reseed(seed);
@@ -405,7 +388,7 @@ uint64_t runPile(uint64_t seed) {
     }
     chain(ts, {-3, 30}, 8, true, {-45, 45}, true);
     ts.seconds(10);
-    return hashWorld(ts.world());
+    return test::worldHash(ts.world().b2world());
 }
 
 }  // namespace

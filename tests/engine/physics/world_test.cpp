@@ -497,3 +497,24 @@ TEST(PhysicsWorld, NonFiniteBodyIsTakenOutWithOneLogLine) {
     EXPECT_TRUE(ts.services.log.contains("\"Moved\" is taken out"));
     EXPECT_NEAR(good->position().y, 0.5f, 0.05f);
 }
+
+TEST(PhysicsWorld, ABodyRemovedLetsGoOfCollidersWithoutShapesToo) {
+    PhysicsScene ts;
+    ts.ground();
+    SceneObject* runner = ts.box({0, 0.5f}, {1, 1}, 1, "Runner");
+    // A second collider that is switched off holds no shapes, yet belongs to the body.
+    auto* spare = runner->add<BoxCollider>();
+    spare->setEnabled(false);
+    ts.seconds(0.1f);
+    ASSERT_EQ(spare->attachedRigidbody(), runner->get<RigidBody>());
+    ts.scene->remove(runner->get<RigidBody>());
+    ts.seconds(0.1f);
+    EXPECT_EQ(spare->attachedRigidbody(), nullptr);
+    // Switched on again it becomes ground, and its contacts name no body.
+    spare->setEnabled(true);
+    int heard = 0;
+    ts.box({0, 2}, {1, 1}, 1, "Faller")->add<CountAll>(&heard);
+    ts.seconds(1);
+    EXPECT_GT(heard, 0);
+    EXPECT_EQ(spare->attachedRigidbody(), nullptr);
+}

@@ -67,12 +67,7 @@ class UiTest : public ::testing::Test {
     }
     // One frame with these touches (positions in pixels, origin bottom-left).
     void touch(std::vector<Touch> t) {
-        Input& in = ts.services.input;
-        in.beginFeed();
-        in.setTouches(std::move(t));
-        feedVirtualButtons(*ts.scene, in, 200, 100);
-        in.endFeed();
-        ts.frame();
+        ts.frame(FrameInput{.touches = std::move(t), .screenWidth = 200, .screenHeight = 100});
     }
     void tap(Vec2 down, Vec2 up) {
         touch({{0, down, Touch::Phase::Began}});
@@ -385,13 +380,10 @@ class VirtualButtonTest : public UiTest {
     }
     void send(SDL_Event e) { sdl.handle(e); }
     void frame() {
-        Input& in = ts.services.input;
-        in.beginFeed();
-        sdl.feed(in);
-        feedVirtualButtons(*ts.scene, in, 200, 100);
-        in.endFeed();
+        FrameInput in{.screenWidth = 200, .screenHeight = 100};
+        sdl.read(in);
+        ts.frame(in);
         sdl.endFrame();
-        ts.frame();
     }
     static SDL_Event key(SDL_Keycode k, bool down) {
         SDL_Event e{};
@@ -566,6 +558,36 @@ TEST(FpsCounterTest, AveragesOverHalfSecondWindowsWithOneDecimal) {
     for (int i = 0; i < 6; ++i) f.frame(1.0 / 16);
     f.frame(0.1875);
     EXPECT_EQ(f.text(), "FPS: 12.4");
+}
+
+// A scene is laid out again only when it changes: cameras and canvases that join later, or whose
+// object wakes up, still get the screen size of the frame, and a new size reaches them all.
+TEST(FrameFeedTest, CamerasAndCanvasesThatComeLaterGetTheFramesScreenSize) {
+    test::TestScene ts;
+    Canvas* first = ts.object("First")->add<Canvas>();
+    const FrameInput small{.screenWidth = 640, .screenHeight = 480};
+    ts.frame(small);
+    EXPECT_EQ(first->screenWidth, 640);
+
+    SceneObject* later = ts.object("Later");
+    Camera* cam = later->add<Camera>();
+    Canvas* canvas = later->add<Canvas>();
+    SceneObject* asleep = ts.object("Asleep");
+    asleep->setActive(false);
+    Canvas* hidden = asleep->add<Canvas>();
+    ts.frame(small);
+    EXPECT_EQ(cam->viewportWidth, 640);
+    EXPECT_EQ(cam->viewportHeight, 480);
+    EXPECT_EQ(canvas->screenWidth, 640);
+    EXPECT_EQ(canvas->screenHeight, 480);
+
+    asleep->setActive(true);
+    ts.frame(small);
+    EXPECT_EQ(hidden->screenWidth, 640);
+
+    ts.frame(FrameInput{.screenWidth = 800, .screenHeight = 600});
+    for (Canvas* c : {first, canvas, hidden}) EXPECT_EQ(c->screenHeight, 600);
+    EXPECT_EQ(cam->viewportWidth, 800);
 }
 
 }  // namespace
