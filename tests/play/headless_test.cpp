@@ -54,10 +54,10 @@ TEST(Headless, ReportHasExactlyTheRunStateNames) {
     wl::JsonError e;
     auto v = wl::parseJson(r.out, e);
     ASSERT_TRUE(v && v->isObject()) << r.out;
-    const char* names[] = {"scene",          "frames",       "seconds",     "curLevel",   "curTransport",
-                           "play",           "finish",       "curentScore", "scoreUdary", "scorePerelomy",
-                           "scoreBodyParts", "scoreInFly",   "flyTime",     "totalScore", "levels",
-                           "vehicles",       "vehicleParts", "figureParts", "shots"};
+    const char* names[] = {"scene", "frames", "seconds", "curLevel", "curTransport", "play", "finish",
+                           "curentScore", "scoreUdary", "scorePerelomy", "scoreBodyParts", "scoreInFly",
+                           "flyTime", "totalScore", "levels", "vehicles", "vehicleParts", "figureParts",
+                           "explosions", "enemiesKnocked", "shots"};
     size_t found = 0;
     for (const char* n : names) {
         EXPECT_TRUE(v->find(n)) << n;
