@@ -180,3 +180,25 @@ TEST(MenuShow, RunsOnWithOneTractorAtATimeAndReplacesIt) {
 
 }  // namespace
 }  // namespace wl::play
+
+namespace wl::play {
+namespace {
+
+TEST(ShippedButtons, GiveUnderTheFingerAndComeBackWhenLifted) {
+    PlayApp game;
+    ASSERT_TRUE(game.start(1));
+    game.frames(2);
+    Vec2 at;
+    ASSERT_TRUE(game.touchPoint("Menu/Settings", at));
+    SceneObject* b = game.scene().findPath("Menu/Settings");
+    game.frame({}, {Touch{3, at, Touch::Phase::Began}});
+    EXPECT_FLOAT_EQ(b->localScale().x, 0.95f);
+    game.frame({}, {Touch{3, at, Touch::Phase::Stationary}});
+    EXPECT_FLOAT_EQ(b->localScale().x, 0.95f);
+    game.frame({}, {Touch{3, at, Touch::Phase::Ended}});
+    EXPECT_EQ(b->localScale(), (Vec3{1, 1, 1}));
+    EXPECT_TRUE(game.scene().findPath("Menu/SettingsPanel")->activeInHierarchy()) << "and the click went through";
+}
+
+}  // namespace
+}  // namespace wl::play

@@ -51,7 +51,7 @@ def pre_run_panel(vehicles):
     p = H + "/BtnPanel"
     vs = []
     n = len(vehicles)
-    w = 186
+    w = 186 if n <= 4 else 150
     for i, (file, en, ru) in enumerate(vehicles):
         vp = "%s/Vehicles/Vehicle%d" % (p, i)
         kids = [obj("Label", [rect((0, 0), (w - 14, 66)), *text("vehicle.%d" % i, en, ru, size=23, color=INK, wrap=True)])]
@@ -68,10 +68,10 @@ def pre_run_panel(vehicles):
                 comp("ButtonEffect"),
                 comp("ButtonLevel", Name="vehicle%d" % (i + 1), price=words.VEHICLE_PRICES[i - 1]),
             ], [
-                plain("Price", str(words.VEHICLE_PRICES[i - 1]), (-14, 6), (80, 40), anchor=(1, 0), pivot=(1, 0), fsize=26,
+                plain("Price", str(words.VEHICLE_PRICES[i - 1]), (-10, 6), (70, 40), anchor=(1, 0), pivot=(1, 0), fsize=24,
                       color=GOLD, align="right", shadow=SHADOW),
-                icon("Coin", "ui/coin", (26, 26), (-100, 12), anchor=(1, 0)),
-                obj("Padlock", [rect((12, 8), (30, 30), anchor=(0, 0), pivot=(0, 0)),
+                icon("Coin", "ui/coin", (24, 24), (-82, 14), anchor=(1, 0)),
+                obj("Padlock", [rect((8, 10), (24, 24), anchor=(0, 0), pivot=(0, 0)),
                                 comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
                                 comp("Animator", speed=1.6, amount=0.14)]),
                 name_on_lock,
