@@ -56,23 +56,26 @@ static bool tapPoint(GameApp& app, const std::string& path, int width, int heigh
 }
 
 // The touches of the scripted taps for the frame [t, t + dt), added to the frame's own: down in the
-// frame at a tap's time, up in the next, where the object is drawn then.
+// first frame that reaches a tap's time, up in the frame after it (however long that one is), where
+// the object was drawn. `down[i]` is where tap i went down; x -1 before, -2 once it has lifted.
 static void scriptedTaps(GameApp& app, FrameInput& in, const CommandLine& cl, std::vector<Vec2>& down, double t,
                          double dt) {
     for (size_t i = 0; i < cl.taps.size(); ++i) {
         const double at = cl.taps[i].at;
         const int id = 100 + int(i);
-        if (at + 1e-9 >= t && at + 1e-9 < t + dt) {
+        if (down[i].x >= 0) {
+            in.touches.push_back(Touch{id, down[i], Touch::Phase::Ended});
+            down[i] = Vec2{-2, -2};
+        } else if (down[i].x == -1 && at < t + dt - 1e-9) {
             Vec2 p;
             if (tapPoint(app, cl.taps[i].path, in.screenWidth, in.screenHeight, p)) {
                 down[i] = p;
                 in.touches.push_back(Touch{id, p, Touch::Phase::Began});
             } else {
-                std::fprintf(stderr, "wreckline: --tap %s at %g s: nothing of that name is shown\n",
+                down[i] = Vec2{-2, -2};
+                std::fprintf(stderr, "wreckline: --click %s at %g s: nothing of that name is shown\n",
                              cl.taps[i].path.c_str(), at);
             }
-        } else if (at + 1e-9 >= t - dt && at + 1e-9 < t && down[i].x >= 0) {
-            in.touches.push_back(Touch{id, down[i], Touch::Phase::Ended});
         }
     }
 }

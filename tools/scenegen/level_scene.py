@@ -14,7 +14,7 @@ GAME = "#HUD:GameMenu"
 GM = "#GameManager"
 IGM = GM + ":IGameManager"
 CAM = "#Main Camera:CamEffect"
-# Levels that offer the stickman builder: the later ones, once the player knows the controls.
+# Levels that offer the stickman builder: from the Foundry on, once the player knows the controls.
 BUILDER_LEVELS = [3, 4, 5, 6, 7, 8]
 
 
@@ -51,26 +51,27 @@ def pre_run_panel(vehicles):
     p = H + "/BtnPanel"
     vs = []
     n = len(vehicles)
-    w = 186
+    w = 186 if n <= 4 else 150
     for i, (file, en, ru) in enumerate(vehicles):
         vp = "%s/Vehicles/Vehicle%d" % (p, i)
-        kids = [obj("Label", [rect((0, 0), (w - 10, 56)), *text("vehicle.%d" % i, en, ru, size=26, color=INK)])]
+        kids = [obj("Label", [rect((0, 0), (w - 14, 66)), *text("vehicle.%d" % i, en, ru, size=23, color=INK, wrap=True)])]
         name_on_lock = obj("Name", [rect((0, -4), (w - 12, 26), anchor=(0.5, 1), pivot=(0.5, 1)),
                                     *text("vehicle.%d" % i, en, ru, size=18, color="#fff6dcb0")])
         if i > 0:
             lock = vp + "/Lock"
             kids.append(obj("Lock", [
                 stretch(), comp("Image", sprite="ui/rowLocked"),
-                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")]),
+                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
                 comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
                      onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
                 comp("ButtonEffect"),
                 comp("ButtonLevel", Name="vehicle%d" % (i + 1), price=words.VEHICLE_PRICES[i - 1]),
             ], [
-                plain("Price", str(words.VEHICLE_PRICES[i - 1]), (-14, 6), (80, 40), anchor=(1, 0), pivot=(1, 0), fsize=26,
+                plain("Price", str(words.VEHICLE_PRICES[i - 1]), (-10, 6), (70, 40), anchor=(1, 0), pivot=(1, 0), fsize=24,
                       color=GOLD, align="right", shadow=SHADOW),
-                icon("Coin", "ui/coin", (26, 26), (-100, 12), anchor=(1, 0)),
-                obj("Padlock", [rect((12, 8), (30, 30), anchor=(0, 0), pivot=(0, 0)),
+                icon("Coin", "ui/coin", (24, 24), (-82, 14), anchor=(1, 0)),
+                obj("Padlock", [rect((8, 10), (24, 24), anchor=(0, 0), pivot=(0, 0)),
                                 comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
                                 comp("Animator", speed=1.6, amount=0.14)]),
                 name_on_lock,
@@ -99,10 +100,11 @@ def pre_run_panel(vehicles):
         obj("Badge", [rect((-14, -10), (38, 38), anchor=(1, 1), pivot=(1, 1)), comp("Image", sprite="ui/badge", raycastTarget=False)],
             [plain("Count", "0", (0, 0), (38, 38), fsize=22, color=CREAM)]),
         obj("Vehicles", [rect((0, -40), (600, 72), anchor=(0.5, 1), pivot=(0.5, 1))], vs),
-        button("Skins", p + "/Skins", (24, 20), (150, 58), [click(GAME), call("#%s/SkinsDialog:Panel" % H, "Show")],
+        button("Skins", p + "/Skins", (20, 20), (168, 58), [click(GAME), call("#%s/SkinsDialog:Panel" % H, "Show")],
                anchor=(0, 0), pivot=(0, 0), color="#f5ead6",
-               children=[icon("Icon", "icon/shirt", (34, 34), (22, 0), anchor=(0, 0.5)),
-                         obj("Label", [rect((18, 0), (100, 56)), *text("prerun.skins", "Skins", "Облики", size=24, color=INK)])]),
+               children=[icon("Icon", "icon/shirt", (32, 32), (10, 0), anchor=(0, 0.5)),
+                         obj("Label", [rect((48, 0), (112, 56), anchor=(0, 0.5), pivot=(0, 0.5)),
+                                       *text("prerun.skins", "Skins", "Облики", size=24, color=INK)])]),
         pose,
         label("Start", "prerun.start", "Hold GAS to start", "Жми ГАЗ, чтобы начать", (0, -118), (600, 34), anchor=(0.5, 1),
               pivot=(0.5, 1), size=24, color=GOLD, shadow=SHADOW),
@@ -125,7 +127,8 @@ def skins_dialog():
             lock = cp + "/Lock"
             kids.append(obj("Lock", [
                 stretch(), comp("Image", sprite="ui/rowLocked"),
-                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")]),
+                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
                 comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
                      onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
                 comp("ButtonEffect"),
@@ -139,12 +142,12 @@ def skins_dialog():
                 obj("Name", [rect((0, -10), (200, 30), anchor=(0.5, 1), pivot=(0.5, 1)),
                              *text("skin.%d" % n, en, ru, size=20, color="#fff6dcb0")]),
             ]))
-        x, y = (n % 3 - 1) * 230, 70 - (n // 3) * 190
-        cards.append(button("Skin%d" % n, cp, (x, y - 20), (210, 176),
+        x, y = (n % 3 - 1) * 230, 92 - (n // 3) * 190
+        cards.append(button("Skin%d" % n, cp, (x, y), (210, 176),
                             [click(GAME), call(GM + ":PlayerSettings", "BuySkin", n), call(CAM, "PlayLevel", 2)],
                             sprite="ui/card", children=kids))
     hide = [click(GAME), call("#%s:Panel" % d, "Hide")]
-    return dialog("SkinsDialog", d, (760, 520), [
+    return dialog("SkinsDialog", d, (760, 620), [
         label("Title", "skins.title", "Skins", "Облики", (0, -16), (600, 56), anchor=(0.5, 1), pivot=(0.5, 1), size=40, color=GOLD,
               shadow=SHADOW),
         *cards,
@@ -159,8 +162,8 @@ def buy_dialog():
     return dialog("BuyDialog", d, (560, 300), [
         label("Title", "buy.title", "Unlock it?", "Открыть?", (0, -26), (520, 60), anchor=(0.5, 1), pivot=(0.5, 1), size=42,
               color=GOLD, shadow=SHADOW),
-        icon("Coin", "ui/coin", (46, 46), (-70, 22)),
-        plain("Price", "0", (30, 22), (200, 56), fsize=44, color=CREAM, align="left"),
+        icon("Coin", "ui/coin", (46, 46), (-64, 22)),
+        plain("Price", "0", (66, 22), (200, 56), fsize=44, color=CREAM, align="left"),
         button("Ok", d + "/Box/Ok", (-130, 26), (220, 70), [], anchor=(0.5, 0), pivot=(0.5, 0),
                children=[caption("buy.ok", "Buy", "Купить", 32, CREAM, SHADOW)]),
         button("No", d + "/Box/No", (130, 26), (220, 70), hide + [call("#%s:BuyLevel" % H, "ButtonNo")],
@@ -288,7 +291,7 @@ def hud(vehicles):
         if c["type"] == "EscapeLayer":
             c["priority"] = 12
     return obj(H, [
-        comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5),
+        comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5, sortingOrder=20),
         comp("AudioSource", volume=0.8),
         comp("GameMenu", _sfxClick="click"),
         comp("BuyLevel", _okBuy="#%s/BuyDialog/Box/Ok:Button" % H, _noBuy="#%s/BuyDialog/Box/No:Button" % H,

@@ -38,7 +38,8 @@ def level_row(i, en, ru, y):
         kids.append(obj("Lock", [
             stretch(),
             comp("Image", sprite="ui/rowLocked"),
-            comp("Button", onClick=[click(MENU), call("#%s:ButtonLevel" % lock, "ConfirmBuy")]),
+            comp("Button", onClick=[click(MENU), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
             comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
                  onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
             comp("ButtonEffect"),
@@ -105,8 +106,8 @@ def canvas():
     buy = dialog("BuyDialog", M + "/BuyDialog", (560, 300), [
         label("Title", "buy.title", "Unlock it?", "Открыть?", (0, -26), (520, 60), anchor=(0.5, 1), pivot=(0.5, 1), size=42,
               color=GOLD, shadow=SHADOW),
-        icon("Coin", "ui/coin", (46, 46), (-70, 22)),
-        plain("Price", "0", (30, 22), (200, 56), fsize=44, color=CREAM, align="left"),
+        icon("Coin", "ui/coin", (46, 46), (-64, 22)),
+        plain("Price", "0", (66, 22), (200, 56), fsize=44, color=CREAM, align="left"),
         button("Ok", M + "/BuyDialog/Box/Ok", (-130, 26), (220, 70), [], anchor=(0.5, 0), pivot=(0.5, 0),
                children=[caption("buy.ok", "Buy", "Купить", 32, CREAM, SHADOW)]),
         button("No", M + "/BuyDialog/Box/No", (130, 26), (220, 70), hide("BuyDialog") + [call("#%s:BuyLevel" % M, "ButtonNo")],
@@ -129,7 +130,8 @@ def canvas():
                      "menu.exitYes", "Quit", "Выйти", [call(MENU, "ExitGame")])
     settings = settings_panel(M + "/SettingsPanel", MENU, GM, menu_style=GM + ":MenuStyle")
     return obj(M, [
-        comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5),
+        # Above the offers' canvas (10), so a dialog covers them too; advertisements lie above it all.
+        comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5, sortingOrder=20),
         comp("AudioSource", volume=0.8),
         comp("MainMenu", _sfxClick="click", _camEffect="#Main Camera:CamEffect"),
         comp("BuyLevel", _okBuy="#%s/BuyDialog/Box/Ok:Button" % M, _noBuy="#%s/BuyDialog/Box/No:Button" % M,
@@ -178,20 +180,24 @@ def show():
     ])
     trig = lambda name, x, layer, c: obj(name, [comp("BoxCollider", size=[4, 30], isTrigger=True), c], layer=layer,
                                          position=[x, 8])
-    stage = obj("Show", [], [
-        obj("TractorStart", [], position=[44, 1.2]),
+    # The tractor, the bystanders and the truck stand at the top: a respawn removes the whole tree a
+    # vehicle belongs to.
+    actors = [
         {"template": "@templates/vehicles/tractor", "name": "Tractor", "position": [30, 1.2]},
         {"template": "@templates/show/standing_figure", "name": "Bystanders"},
+        {"template": "@templates/show/truck", "name": "Truck", "position": [75, 1.5]},
+    ]
+    stage = obj("Show", [], [
+        obj("TractorStart", [], position=[44, 1.2]),
         # The tractor's zone answers layer 9 only, the second zone layer 10 only.
-        trig("TractorZone", -62, 15, comp("RespawnMenu", zomb="#Show/Bystanders", _point="#Show/TractorStart",
+        trig("TractorZone", -62, 15, comp("RespawnMenu", zomb="#Bystanders", _point="#Show/TractorStart",
                                           _zombie="@templates/show/standing_figure", _tractor="@templates/vehicles/tractor")),
         obj("VehicleStart", [], position=[70, 1.5]),
         obj("FigureStart", [], position=[-20, 1.9]),
         trig("VehicleZone", -66, 16, comp("MMenuRespawn", respawn_vehicle="#Show/VehicleStart", respawn_zombie="#Show/FigureStart",
                                           vehicles=["@templates/show/truck"], enemys=["@templates/show/waiting_figure"])),
-        {"template": "@templates/show/truck", "name": "Truck", "position": [75, 1.5]},
     ])
-    return [backdrop, ground, stage]
+    return [backdrop, ground, stage, *actors]
 
 
 def scene():
@@ -199,7 +205,7 @@ def scene():
         obj("Main Camera", [
             comp("Camera", orthographicSize=17, background="#9fd0ea"),
             # Settles 17.5 right of and 8.75 above the tractor at 60 frames a second.
-            comp("CameraFollow", target="#Show/Tractor/Body", damping=0.02, lookAheadFactor=0, isMainMenu=True),
+            comp("CameraFollow", target="#Tractor/Body", damping=0.02, lookAheadFactor=0, isMainMenu=True),
             comp("Vignette"),
             comp("CamEffect", _black="#Menu/Black:Image"),
         ], tag="MainCamera", position=[20, 8, -10]),
