@@ -56,10 +56,10 @@ void PhysicsWorld::sleepStillGroups(float dt) {
         b->group_ = int(groupBodies_.size());
         groupBodies_.push_back(b);
     }
-    // Finding the groups walks every contact of every body in them: only every few steps, and only
-    // when some body has stayed put long enough to count.
+    // Finding the groups walks every contact of every body in them: not before some body has stayed
+    // put long enough to count (no group can sleep before that).
     const int n = int(groupBodies_.size());
-    if (n == 0 || still == 0 || steps_ % kGroupEvery != 0) return;
+    if (n == 0 || still == 0) return;
     groupParent_.resize(size_t(n));
     for (int i = 0; i < n; ++i) groupParent_[size_t(i)] = i;
     // A group that may not sleep is marked on its root once the groups are joined.

@@ -86,10 +86,8 @@ class PhysicsWorld : public SceneModule {
     // rule is left to it. A group touching or jointed to any other body that is not static (a
     // vehicle, a figure still standing) stays awake, as does one with a body that may not sleep. A
     // body put to sleep keeps its pose and loses its speed; Box2D wakes it as usual.
-    // Groups are looked for every kGroupEvery steps.
     static constexpr float kGroupDrift = 0.05f, kGroupTurn = 0.1f, kGroupStill = 0.5f, kGroupShare = 0.95f,
                            kGroupSpeed = 0.3f;
-    static constexpr int kGroupEvery = 5;
     struct GroupSleepStats {
         uint64_t groups = 0;  // groups put to sleep
         uint64_t bodies = 0;  // bodies put to sleep in them
