@@ -33,7 +33,8 @@ const GasRun kGasRuns[] = {
     {3, 2, false, true}, {3, 3, true, true},  {3, 4, true, true},  {3, 5, true, true}, {4, 0, false, true},
     {4, 1, true, true},  {4, 2, true, true},  {4, 3, true, true},  {4, 4, true, true}, {4, 5, true, true},
     {5, 0, true, true},  {5, 1, false, true}, {5, 2, false, true}, {5, 3, true, true}, {5, 4, true, true},
-    {5, 5, true, true},
+    {5, 5, true, true},  {6, 0, false, true}, {6, 1, true, true},  {6, 2, true, true}, {6, 3, true, true},
+    {6, 4, true, true},  {6, 5, true, true},
 };
 
 std::string gasArgs(const GasRun& r) {

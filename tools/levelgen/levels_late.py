@@ -126,6 +126,110 @@ def military_base():
     return {"name": "Military Base", "children": [back, ground, {"name": "Props", "children": props}]}
 
 
+# ---------------------------------------------------------------- 6: Canyon
+def switching_ramp(name, x, y, approach=14):
+    """A ramp that lies low until the vehicle comes, then rears up into a tall kicker for good: its
+    trigger reaches back along the road so the switch is seen from a distance."""
+    low = [(0, 0), (12, 0), (12, 0.9), (6, 0.45)]
+    tall = [(0, 0), (12, 0), (12, 6.2)] + [(12 * t, 6.2 * t ** 2.2) for t in (0.9, 0.75, 0.6, 0.45, 0.3, 0.15)]
+    def look(n, pts, color, active):
+        o = mesh(n, pts, color, 0, outline="#5a2e1e", ow=0.2)
+        if not active:
+            o["active"] = False
+        return o
+    return {"name": name, "tag": "Concrete", "layer": 11, "position": [r3(x), r3(y)], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [approach, 8], "offset": [r3(-approach / 2), 4]},
+        {"type": "PolygonCollider", "paths": [[[r3(a), r3(b)] for a, b in low]], "sharedMaterial": "Ground"},
+        {"type": "PolygonCollider", "paths": [[[r3(a), r3(b)] for a, b in tall]], "sharedMaterial": "Ground"},
+        {"type": "Rampa", "_rampa": [f"#Props/{name}:PolygonCollider[0]", f"#Props/{name}:PolygonCollider[1]"],
+         "_looks": [f"#Props/{name}/Low", f"#Props/{name}/Tall"]}],
+        "children": [look("Low", low, "#b8704a", True), look("Tall", tall, "#b8704a", False)]}
+
+
+def rope_bridge(name, x0, x1, y, planks=14, mass=2.0):
+    """Planks hung on hinges from post to post: it sags as the vehicle crosses. Ground to the
+    vehicle (layer 11, harmless)."""
+    w = (x1 - x0) / planks
+    out = []
+    for i in range(planks):
+        cx = x0 + w * (i + 0.5)
+        hinge = {"type": "HingeJoint", "anchor": [r3(-w / 2), 0]}
+        if i:
+            hinge["connectedBody"] = f"#Props/{name}{i - 1}:RigidBody"
+        comps = [{"type": "RigidBody", "mass": mass, "angularDamping": 2, "linearDamping": 0.3},
+                 {"type": "BoxCollider", "size": [r3(w * 0.96), 0.3], "sharedMaterial": "Wood"}, hinge]
+        if i == planks - 1:
+            comps.append({"type": "HingeJoint", "anchor": [r3(w / 2), 0]})  # to the far post
+        out.append(sprite_obj(f"{name}{i}", "plankRope", (cx, y), (w, 0.5), order=1, tag="Concrete", layer=11,
+                              extra=comps))
+    for i, px in enumerate([x0, x1]):
+        out.append(scenery(f"{name}Post{i}", "boxOutlined", px, y + 1.2, 0.4, 3.2, color="#6b4a32", order=2))
+    return out
+
+
+def canyon():
+    s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
+    s.flat(40).ease(100, G0 - 7, n=12).flat(128)
+    ramp_x = s.x
+    s.flat(ramp_x + 12)
+    edge = s.x
+    s.to(edge + 0.3, G0 - 60)
+    s.to(edge + 27, G0 - 60).to(edge + 27.3, G0 - 15).landing(edge + 66, G0 - 20, n=12)
+    s.flat(262)
+    ferry_gap = s.x
+    s.to(ferry_gap + 0.3, G0 - 60).to(ferry_gap + 11.7, G0 - 60).to(ferry_gap + 12, G0 - 20)
+    s.flat(310)
+    bridge0 = s.x
+    s.to(bridge0 + 0.3, G0 - 60).to(bridge0 + 19.7, G0 - 60).to(bridge0 + 20, G0 - 20)
+    s.flat(370).ease(410, G0 - 26, n=10).flat(418).ramp(7, 4, 18)
+    lip = s.x
+    s.to(lip + 0.3, G0 - 30).landing(lip + 40, G0 - 34, n=10).flat(560).to(560, G0 + 30).to(570, G0 + 30)
+    ground = terrain(s, G0 - 80, fill="#a0553a", edge="#d9a066")
+    h = s.height
+    props = []
+    props.append(nitro(88, h(88)))
+    props.append(switching_ramp("Ramp", ramp_x, h(ramp_x)))
+    # The ferry: a raft of planks on a cable, sliding slowly across the second gorge; long enough to
+    # bridge it for the whole minute of a run. It lies on the road with a gentle slope at each end, so
+    # no wheel meets a seam between it and the ground.
+    raft = [(0, 0), (34, 0), (31.5, 0.2), (2.5, 0.2)]
+    props.append({"name": "Ferry", "tag": "Concrete", "layer": 11, "position": [r3(ferry_gap - 16), r3(h(ferry_gap))],
+                  "components": [{"type": "PolygonCollider", "paths": [[list(p) for p in raft]], "sharedMaterial": "Wood"},
+                                 {"type": "Mover", "speed": 0.25, "direction": [1, 0, 0], "_curve": [[0, 1], [0.1, 1]]}],
+                  "children": [mesh("Look", raft, "#8c6a44", 1, outline=INK, ow=0.08)] +
+                              [sprite_obj(f"Seam{i}", "box", (3.0 + i * 1.45, 0.1), (0.06, 0.18), color="#6e5034", order=2)
+                               for i in range(20)]})
+    props += rope_bridge("Plank", bridge0, bridge0 + 20, h(bridge0) - 0.15, planks=10, mass=3)
+    # Cable cars drifting back along the valley, high overhead.
+    props.append(scenery("Cable", "box", 300, h(300) + 14.5, 260, 0.08, color="#3b3733", order=-6))
+    for i, (x, sp) in enumerate([(330, 1.2), (450, 1.6), (560, 1.4)]):
+        props.append({"name": f"CableCar{i}", "position": [x, r3(h(300) + 12.8)], "components": [
+            {"type": "Mover", "speed": sp, "direction": [-1, 0, 0], "_curve": [[0, 1], [0.1, 1]]}],
+            "children": [sprite_obj("Look", "gondola", (0, 0), (2.6, 3.4), order=-5)]})
+    # Prospectors along the way, and a camp before the finish.
+    # Prospectors on the far slope, where the vehicles come down out of the long jump.
+    for i, x in enumerate([edge + 36, edge + 44]):
+        props.append(worker(f"Prospector{i}", x, h(x), reach=1.5))
+    # The camp, just short of the line: whatever the vehicle hits there, it rolls on over the line.
+    for i, x in enumerate([lip + 82, lip + 85, lip + 88]):
+        props.append(worker(f"Camper{i}", x, h(x), reach=1.5))
+    for i, x in enumerate([lip + 74, lip + 75.4]):
+        props.append(breakable(f"Barrel{i}", x, h(x)))
+    props.append(tnt("Dynamite", lip + 79, h(lip + 79)))
+    props.append(finish(lip + 90, h(lip + 90)))
+    extra = []
+    for i, (x, w, t) in enumerate([(-10, 16, 12), (70, 22, 16), (150, 12, 20), (230, 26, 13), (330, 18, 18), (430, 24, 15), (520, 14, 12)]):
+        y0 = G0 + 4
+        extra.append(mesh(f"Mesa{i}", [(x - w / 2 - 3, y0), (x + w / 2 + 3, y0), (x + w / 2, y0 + t), (x - w / 2, y0 + t)],
+                          "#d49a72" if i % 2 else "#cc8e68", -32, outline="#b47a58", ow=0.25))
+    for i, x in enumerate([20, 200, 280, 390, 500]):
+        extra.append(scenery(f"Cactus{i}", "cactus", x, h(x) + 1.6, 1.6, 3.2, order=-6))
+    back = backdrop(-60, 580, 61, far="#d8a47e", near="#c48a62",
+                    clouds=[(20, G0 + 24, 1), (200, G0 + 28, 1.2), (380, G0 + 22, 1.1), (520, G0 + 26, 0.9)],
+                    extra=extra, sun=(50, 22), sun_color="#ffe0a0")
+    return {"name": "Canyon", "children": [back, ground, {"name": "Props", "children": props}]}
+
+
 # ---------------------------------------------------------------- drawings
 def shp(t, fill, **k):
     s = {"type": t, "fill": fill}
@@ -154,11 +258,23 @@ def sprites():
         shp("box", "#5f6a40", center=(-0.12, 0.05), size=(0.7, 0.6)), shp("box", "#6f7a4c", center=(0.33, -0.05), size=(0.3, 0.4)),
         shp("box", "#a8d8ea99", center=(0.36, 0.05), size=(0.16, 0.14), outline=None),
         shp("circle", "#2f2b28", center=(-0.3, -0.32), radius=0.15), shp("circle", "#2f2b28", center=(0.3, -0.32), radius=0.15)]}
+    s["plankRope"] = {"outline": INK, "outlineWidth": 0.03, "shapes": [
+        shp("box", "#a0703f", center=(0, -0.15), size=(0.96, 0.6)), shp("box", "#6e5430", center=(0, 0.35), size=(1, 0.1), outline=None)]}
+    s["ferryRaft"] = {"outline": INK, "outlineWidth": 0.02, "shapes": [
+        shp("box", "#8c6a44", size=(1, 1))] + [shp("box", "#6e5034", center=(-0.48 + i * 0.04, 0), size=(0.006, 1), outline=None) for i in range(25)]}
+    s["gondola"] = {"outline": INK, "outlineWidth": 0.04, "shapes": [
+        shp("box", "#3b3733", center=(0, 0.42), size=(0.06, 0.2)),
+        shp("roundedBox", "#c8402f", center=(0, -0.05), size=(0.9, 0.62), radius=0.12),
+        shp("box", "#a8d8ea99", center=(0, 0.02), size=(0.7, 0.22), outline=None)]}
+    s["cactus"] = {"outline": INK, "outlineWidth": 0.04, "shapes": [
+        shp("capsule", "#5a8a4a", size=(0.24, 1)), shp("capsule", "#5a8a4a", center=(-0.22, 0.08), size=(0.14, 0.4)),
+        shp("capsule", "#5a8a4a", center=(0.22, 0.16), size=(0.14, 0.44))]}
     return s
 
 
 if __name__ == '__main__':
     os.makedirs(OUT, exist_ok=True)
     write(OUT + 'military_base.json', military_base())
+    write(OUT + 'canyon.json', canyon())
     write(os.path.join(DATA, 'sprites', 'levels_late.json'), sprites())
     print("written")
