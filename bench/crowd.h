@@ -124,11 +124,11 @@ struct Props {
     std::string error;
 };
 
-// N loose boxes (0.5 x 0.5, mass 0.25, the default material) in columns of ten over level 0's
-// terrain, as props a level might hold. Spread: the columns evenly over the level from x = -25 to
-// 495, the boxes a box and a half apart, so none touches another until it lands; `overlap`: half a
-// box apart from x = -25 on, each pressed into its neighbours from the start (as a careless level
-// would place them), for Box2D to push apart.
+// N loose boxes (0.5 x 0.5, mass 0.25, the default material) in columns of ten spread evenly over
+// level 0's terrain from x = -25 to 495, as props a level might hold. Spread: the boxes of a column a
+// box and a half apart, so that none touches another until they land; `overlap`: half a box apart,
+// each pressed into its neighbours from the start (as a careless level would place them), for Box2D
+// to push apart.
 inline Props makeProps(int n, bool overlap, float fixedStep = 0.02f) {
     Props p;
     p.error = startLevelZero(p.app, fixedStep);
@@ -137,7 +137,7 @@ inline Props makeProps(int n, bool overlap, float fixedStep = 0.02f) {
     constexpr int kPerColumn = 10;
     constexpr float kSize = 0.5f, kFirst = -25, kLast = 495;
     const int columns = (n + kPerColumn - 1) / kPerColumn;
-    const float dx = overlap ? kSize / 2 : (kLast - kFirst) / float(std::max(1, columns - 1));
+    const float dx = (kLast - kFirst) / float(std::max(1, columns - 1));
     const float dy = overlap ? kSize / 2 : kSize * 1.5f;
     p.boxes.reserve(size_t(n));
     for (int col = 0, i = 0; col < columns; ++col) {

@@ -1,8 +1,13 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "run/names.h"
 
 namespace wl {
 
@@ -19,6 +24,8 @@ const char* commandLineHelp() {
            "  --hold NAME[@T0[-T1]] hold a virtual button (Jump, Brake, Boom, Turn, Create)\n"
            "  --press NAME@T        press a virtual button once\n"
            "  --screenshot FILE.png@S  headless: write the frame at S seconds as PNG (repeatable)\n"
+           "  --click PATH@S        click the interface object at PATH (\"Menu/Levels/Level0\") at S seconds,\n"
+           "                        headless or in a window (also --tap)\n"
            "  --record FILE         write every frame's time step and buttons\n"
            "  --replay FILE         play a recording back headless\n"
            "  --report json         print one line of JSON at the end\n"
@@ -33,16 +40,44 @@ const char* commandLineHelp() {
            "                        off (nothing shown, rewarded videos turned down), desktop, record\n";
 }
 
+// A finite number, all of `s`.
 static bool toFloat(const char* s, float& out) {
     char* end = nullptr;
     out = std::strtof(s, &end);
-    return end && *end == '\0' && end != s;
+    return end && *end == '\0' && end != s && std::isfinite(out);
 }
 
 static bool toInt(const char* s, long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(s, &end, 10);
-    return end && *end == '\0' && end != s;
+    return end && *end == '\0' && end != s && errno == 0;
+}
+
+// Digits only (no sign, no space), within 64 bits.
+static bool toU64(const char* s, uint64_t& out) {
+    if (!*s) return false;
+    for (const char* p = s; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    errno = 0;
+    out = std::strtoull(s, nullptr, 10);
+    return errno == 0;
+}
+
+// The buttons the game reads; a script naming another would hold nothing.
+static constexpr std::string_view kButtons[] = {names::kButtonJump, names::kButtonBrake, names::kButtonBoom,
+                                                names::kButtonTurn, names::kButtonCreate};
+
+static bool knownButton(std::string_view name) {
+    for (std::string_view b : kButtons)
+        if (b == name) return true;
+    return false;
+}
+
+static std::string buttonList() {
+    std::string s;
+    for (std::string_view b : kButtons) s += (s.empty() ? "" : ", ") + std::string(b);
+    return s;
 }
 
 // NAME, NAME@T0, NAME@T0-T1
@@ -72,6 +107,7 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
         };
         long n = 0;
         float f = 0;
+        if (a.rfind("--", 0) == 0) out.given.push_back(a);
         if (a == "--headless") out.headless = true;
         else if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--scene") {
@@ -88,11 +124,7 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
             out.fps = int(n);
         } else if (a == "--seed") {
             const char* v = value("K");
-            char* end = nullptr;
-            if (!v) return "--seed needs a number";
-            unsigned long long s = std::strtoull(v, &end, 10);
-            if (!end || *end) return "--seed needs a whole number";
-            out.seed = s;
+            if (!v || !toU64(v, out.seed)) return "--seed needs a whole number from 0 to 18446744073709551615";
         } else if (a == "--prefs") {
             const char* v = value("DIR");
             if (!v || !*v) return "--prefs needs a folder";
@@ -113,7 +145,10 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
             const char* v = value("NAME");
             ScriptedButton b;
             if (!v || !parseButton(v, b, a == "--press"))
-                return a == "--hold" ? "--hold takes NAME, NAME@T0 or NAME@T0-T1" : "--press takes NAME@T";
+                return a == "--hold" ? "--hold takes NAME, NAME@T0 or NAME@T0-T1 (times: finite seconds from 0)"
+                                     : "--press takes NAME@T (a finite number of seconds from 0)";
+            if (!knownButton(b.name))
+                return a + ": there is no button \"" + b.name + "\" (the buttons are " + buttonList() + ")";
             out.buttons.push_back(b);
         } else if (a == "--screenshot") {
             const char* v = value("FILE@S");
@@ -121,9 +156,18 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
             size_t at = s.rfind('@');
             Screenshot shot;
             if (at == std::string::npos || at == 0 || !toFloat(s.substr(at + 1).c_str(), shot.at) || shot.at < 0)
-                return "--screenshot takes FILE.png@SECONDS";
+                return "--screenshot takes FILE.png@SECONDS (a finite number of seconds from 0)";
             shot.file = s.substr(0, at);
             out.screenshots.push_back(shot);
+        } else if (a == "--tap" || a == "--click") {
+            const char* v = value("PATH@S");
+            std::string s = v ? v : "";
+            size_t at = s.rfind('@');
+            ScriptedTap tap;
+            if (at == std::string::npos || at == 0 || !toFloat(s.substr(at + 1).c_str(), tap.at) || tap.at < 0)
+                return a + " takes PATH@SECONDS";
+            tap.path = s.substr(0, at);
+            out.taps.push_back(tap);
         } else if (a == "--record") {
             const char* v = value("FILE");
             if (!v || !*v) return "--record needs a file";
@@ -135,11 +179,14 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
             out.headless = true;
         } else if (a == "--size") {
             const char* v = value("WxH");
-            int w = 0, h = 0;
-            if (!v || std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
-                return "--size takes WIDTHxHEIGHT";
-            out.width = w;
-            out.height = h;
+            std::string s = v ? v : "";
+            size_t x = s.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !toU64(s.substr(0, x).c_str(), w) || !toU64(s.substr(x + 1).c_str(), h) ||
+                w < 16 || h < 16 || w > 8192 || h > 8192)
+                return "--size takes WIDTHxHEIGHT, each from 16 to 8192";
+            out.width = int(w);
+            out.height = int(h);
             out.sizeGiven = true;
         } else if (a == "--clip") {
             const char* v = value("FILE@T0-T1");
@@ -187,6 +234,21 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
     }
     if (!out.clipFile.empty() && out.replayFile.empty()) return "--clip needs --replay FILE: a clip is made of a recording";
     return {};
+}
+
+std::vector<std::string> ignoredByReplay(const CommandLine& cl) {
+    if (cl.replayFile.empty()) return {};
+    // Used by a replay: where the data is, what to print, the screenshots and their size.
+    static constexpr std::string_view kUsed[] = {"--replay", "--data",   "--report",     "--screenshot", "--size",
+                                                 "--ads",    "--headless", "--help",     "-h",           "--clip",
+                                                 "--clip-speed", "--clip-fps"};
+    std::vector<std::string> out;
+    for (const std::string& g : cl.given) {
+        bool used = false;
+        for (std::string_view u : kUsed) used = used || g == u;
+        if (!used && std::find(out.begin(), out.end(), g) == out.end()) out.push_back(g);
+    }
+    return out;
 }
 
 }  // namespace wl

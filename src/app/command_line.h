@@ -12,6 +12,13 @@ struct ScriptedButton {
     bool once = false;        // a single press at `from`
 };
 
+// A tap on an interface object, by its path from the top ("Menu/Levels/Level0"), at `at` seconds:
+// the touch goes down in that frame and lifts in the next.
+struct ScriptedTap {
+    std::string path;
+    float at = 0;
+};
+
 struct Screenshot {
     std::string file;
     float at = 0;
@@ -29,6 +36,7 @@ struct CommandLine {
     int level = -1, vehicle = -1;
     std::vector<ScriptedButton> buttons;
     std::vector<Screenshot> screenshots;
+    std::vector<ScriptedTap> taps;
     std::string recordFile, replayFile;
     int width = 1280, height = 720;
     std::string ads;  // on, off, desktop, record; empty: the saved setting
@@ -41,7 +49,11 @@ struct CommandLine {
     bool keepRuns = false;
     // --theatre FILE: the window opens on the theatre playing this recording.
     std::string theatreFile;
+    std::vector<std::string> given;  // the options as given, in order (a replay names those it ignores)
 };
+
+// The options of `cl` that a replay does not use (it plays the recording as it was made).
+std::vector<std::string> ignoredByReplay(const CommandLine& cl);
 
 std::string parseCommandLine(int argc, char** argv, CommandLine& out);
 const char* commandLineHelp();

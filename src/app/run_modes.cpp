@@ -12,6 +12,7 @@
 #include "game/run_report.h"
 #include "app/window_loop.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
 #include "run/pref_keys.h"
 
 namespace wl {
@@ -43,24 +44,100 @@ static void scriptedButtons(FrameInput& in, const std::vector<ScriptedButton>& b
     }
 }
 
-static void takeScreenshots(GameApp& app, const CommandLine& cl, std::vector<bool>& done, double after) {
-    for (size_t i = 0; i < cl.screenshots.size(); ++i) {
-        if (done[i] || after + 1e-9 < cl.screenshots[i].at) continue;
-        done[i] = true;
-        if (Scene* s = app.scene()) {
-            std::string e = writeScreenshot(*s, cl.width, cl.height, cl.screenshots[i].file);
-            if (!e.empty()) std::fprintf(stderr, "wreckline: screenshot %s: %s\n", cl.screenshots[i].file.c_str(), e.c_str());
+// Where an interface object is drawn, as a touch position (pixels, origin bottom-left), among the
+// canvases of the active scene and of the objects kept across loads (those lie on top).
+static bool tapPoint(GameApp& app, const std::string& path, int width, int height, Vec2& out) {
+    for (Scene* s : {&app.scenes().persistent(), app.scene()}) {
+        SceneObject* o = s ? s->findPath(path) : nullptr;
+        if (!o) continue;
+        for (Canvas* c : s->findAll<Canvas>()) {
+            UiBox box;
+            if (!c->screenRect(*o, width, height, box)) continue;
+            out = {(box.x0 + box.x1) * 0.5f, float(height) - (box.y0 + box.y1) * 0.5f};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The touches of the scripted taps for the frame [t, t + dt), added to the frame's own: down in the
+// first frame that reaches a tap's time, up in the frame after it (however long that one is), where
+// the object was drawn. `down[i]` is where tap i went down; x -1 before, -2 once it has lifted.
+static void scriptedTaps(GameApp& app, FrameInput& in, const CommandLine& cl, std::vector<Vec2>& down, double t,
+                         double dt) {
+    for (size_t i = 0; i < cl.taps.size(); ++i) {
+        const double at = cl.taps[i].at;
+        const int id = 100 + int(i);
+        if (down[i].x >= 0) {
+            in.touches.push_back(Touch{id, down[i], Touch::Phase::Ended});
+            down[i] = Vec2{-2, -2};
+        } else if (down[i].x == -1 && at < t + dt - 1e-9) {
+            Vec2 p;
+            if (tapPoint(app, cl.taps[i].path, in.screenWidth, in.screenHeight, p)) {
+                down[i] = p;
+                in.touches.push_back(Touch{id, p, Touch::Phase::Began});
+            } else {
+                down[i] = Vec2{-2, -2};
+                std::fprintf(stderr, "wreckline: --click %s at %g s: nothing of that name is shown\n",
+                             cl.taps[i].path.c_str(), at);
+            }
         }
     }
 }
 
-static int finishRun(GameApp& app, const CommandLine& cl) {
+// The screenshots asked for, each taken once the run has passed its time.
+class Screenshots {
+public:
+    explicit Screenshots(const CommandLine& cl) : cl_(cl), done_(cl.screenshots.size(), false) {}
+
+    void after(GameApp& app, double seconds) {
+        for (size_t i = 0; i < cl_.screenshots.size(); ++i) {
+            if (done_[i] || seconds + 1e-9 < cl_.screenshots[i].at) continue;
+            done_[i] = true;
+            Scene* s = app.scene();
+            std::string e = s ? writeScreenshot(*s, cl_.width, cl_.height, cl_.screenshots[i].file) : "no scene to draw";
+            if (!e.empty()) fail("screenshot " + cl_.screenshots[i].file + ": " + e);
+        }
+    }
+    // Those whose time the run never reached are failures too; true when every one was written.
+    bool finish(double seconds) {
+        for (size_t i = 0; i < cl_.screenshots.size(); ++i)
+            if (!done_[i]) {
+                char when[96];
+                std::snprintf(when, sizeof when, " at %g s was not taken: the run ended at %g s",
+                              double(cl_.screenshots[i].at), seconds);
+                fail("screenshot " + cl_.screenshots[i].file + when);
+            }
+        return ok_;
+    }
+
+private:
+    void fail(const std::string& what) {
+        std::fprintf(stderr, "wreckline: %s\n", what.c_str());
+        ok_ = false;
+    }
+    const CommandLine& cl_;
+    std::vector<bool> done_;
+    bool ok_ = true;
+};
+
+// The end of a run: the recording closed, the report printed. Non-zero when the scene failed, the
+// recording or a screenshot could not be written.
+static int finishRun(GameApp& app, const CommandLine& cl, bool ok, ReplayRecorder* rec) {
+    app.setRecorder(nullptr);
+    if (rec) {
+        std::string e = rec->finish();
+        if (!e.empty()) {
+            std::fprintf(stderr, "wreckline: recording: %s\n", e.c_str());
+            ok = false;
+        }
+    }
     if (!app.scenes().lastError().empty()) {
         std::fprintf(stderr, "wreckline: %s\n", app.scenes().lastError().c_str());
         return 1;
     }
     if (cl.reportJson) std::printf("%s\n", runReportJson(app).c_str());
-    return 0;
+    return ok ? 0 : 1;
 }
 
 // This game's data folder hash, for recordings to carry and to be checked against.
@@ -101,6 +178,11 @@ static int runReplay(const CommandLine& cl) {
         return 1;
     }
     if (!loaded->cutShort.empty()) std::fprintf(stderr, "wreckline: %s\n", loaded->cutShort.c_str());
+    if (auto ignored = ignoredByReplay(cl); !ignored.empty()) {
+        std::string list;
+        for (auto& o : ignored) list += (list.empty() ? "" : ", ") + o;
+        std::fprintf(stderr, "wreckline: --replay plays the recording as it was made; ignoring %s\n", list.c_str());
+    }
     auto replay = std::make_shared<const Replay>(std::move(*loaded));
     ReplayPlayerOptions po;
     po.dataDir = cl.dataDir;
@@ -116,10 +198,11 @@ static int runReplay(const CommandLine& cl) {
     for (auto& bad : player->warnings())
         std::fprintf(stderr, "wreckline: %s: saved setting %s; left out\n", cl.replayFile.c_str(), bad.c_str());
     GameApp& app = player->app();
-    std::vector<bool> shots(cl.screenshots.size(), false);
+    Screenshots shots(cl);
+    // A kept run's clock goes on from the session it was part of; screenshots count from its start.
     const double start = app.secondsRun();
-    while (!app.quit() && player->step()) takeScreenshots(app, cl, shots, app.secondsRun() - start);
-    return finishRun(app, cl);
+    while (!app.quit() && player->step()) shots.after(app, app.secondsRun() - start);
+    return finishRun(app, cl, shots.finish(app.secondsRun() - start), nullptr);
 }
 
 // The first scene, with a recording from its first frame when asked; false (and a message) when
@@ -165,18 +248,28 @@ int runHeadless(const CommandLine& cl) {
     if (!startRun(cl, app, rec)) return 1;
     const double dt = 1.0 / cl.fps;
     const uint64_t frames = uint64_t(std::llround(double(cl.seconds) * cl.fps));
-    std::vector<bool> shots(cl.screenshots.size(), false);
+    Screenshots shots(cl);
     FrameInput in;
     in.dt = float(dt);
-    for (uint64_t f = 0; f < frames && !app.quit(); ++f) {
+    in.screenWidth = cl.width;
+    in.screenHeight = cl.height;
+    std::vector<Vec2> tapped(cl.taps.size(), Vec2{-1, -1});
+    uint64_t f = 0;
+    for (; f < frames && !app.quit(); ++f) {
         scriptedButtons(in, cl.buttons, double(f) * dt, dt);
+        in.touches.clear();
+        scriptedTaps(app, in, cl, tapped, double(f) * dt, dt);
         app.frame(in);
-        takeScreenshots(app, cl, shots, double(f + 1) * dt);
+        // A run asked to be recorded stops when its recording cannot be written.
+        if (rec && !rec->ok()) {
+            ++f;
+            break;
+        }
+        shots.after(app, double(f + 1) * dt);
     }
-    app.setRecorder(nullptr);
     if (keeper) keeper->close();
     app.setKeeper(nullptr);
-    return finishRun(app, cl);
+    return finishRun(app, cl, shots.finish(double(f) * dt), rec.get());
 }
 
 int runWindow(const CommandLine& cl) {
@@ -190,13 +283,29 @@ int runWindow(const CommandLine& cl) {
     w.keeper = keeper.get();
     w.theatreFile = cl.theatreFile;
     w.ads = cl.ads;
+    // A scripted window run (buttons, clicks) plays its script against the real clock, and ends after
+    // --seconds when that is given.
+    std::vector<Vec2> tapped(cl.taps.size(), Vec2{-1, -1});
+    if (!cl.buttons.empty() || !cl.taps.empty()) {
+        w.script = [&](FrameInput& in) {
+            const double t = app.secondsRun();
+            FrameInput scripted = in;
+            scriptedButtons(scripted, cl.buttons, t, in.dt);
+            in.held.insert(in.held.end(), scripted.held.begin(), scripted.held.end());
+            scriptedTaps(app, in, cl, tapped, t, in.dt);
+        };
+    }
+    for (auto& g : cl.given)
+        if (g == "--seconds") w.stopAfter = cl.seconds;
     int code = runWindowed(app, w);
-    app.setRecorder(nullptr);
-    rec.reset();  // the recording ends with the window
+    // The recording and the kept run end with the window.
     if (keeper) keeper->close();
     app.setKeeper(nullptr);
-    if (code == 0 && cl.reportJson) std::printf("%s\n", runReportJson(app).c_str());
-    return code;
+    if (code != 0) {
+        app.setRecorder(nullptr);
+        return code;
+    }
+    return finishRun(app, cl, true, rec.get());
 }
 
 }  // namespace wl

@@ -42,11 +42,11 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
     registerGameTypes(services_.types);
     // Sprites and clips first: scene files are checked against their names.
     std::string err = loadSpriteLibrary(services_);
-    if (!err.empty()) services_.log.error(err);
+    if (!err.empty()) dataError_ = err;
     loadClipLibrary(services_);
     audio_ = AudioSystem::create(!options_.headless);
     err = loadPhysicsMaterialNames(services_);
-    if (!err.empty()) services_.log.error(err);
+    if (!err.empty() && dataError_.empty()) dataError_ = err;
     scenes_ = std::make_unique<SceneManager>(services_);
     platform_ = std::make_unique<Platform>(
         services_, platformOptions(*services_.prefs, services_.log, options_.headless, options_.ads));
@@ -72,6 +72,8 @@ GameApp::~GameApp() {
 }
 
 std::string GameApp::start(int sceneIndex) {
+    // Running on with other physics or missing pictures would report a broken data file as success.
+    if (!dataError_.empty()) return dataError_;
     if (keeper_) keeper_->beforeStart(sceneIndex);
     return scenes_->loadNow(sceneIndex);
 }

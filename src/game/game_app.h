@@ -68,6 +68,8 @@ public:
 
 private:
     GameOptions options_;
+    // A broken shipped data file (sprites, physics) found at start-up: nothing starts with it.
+    std::string dataError_;
     Services services_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<ContentLoader> content_;

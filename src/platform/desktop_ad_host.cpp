@@ -132,6 +132,12 @@ SceneObject* DesktopAdHost::overlay() {
     label(body, "", 26, {0.3f, 0.25f, 0.2f, 1}, "center", true);
     SceneObject* count = place(s, card, "Countdown", {0, 0}, {1, 0}, {0.5f, 0}, {0, 120}, {-60, 56});
     label(count, "", 38, kBlue);
+    // The "video": a bar that fills as it plays.
+    SceneObject* bar = place(s, card, "Progress", {0, 0}, {1, 0}, {0.5f, 0}, {0, 106}, {-120, 12});
+    fill(bar, {0.8f, 0.78f, 0.74f, 1});
+    SceneObject* barFill = place(s, bar, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0});
+    fill(barFill, kBlue)->fillAmount = 0;
+    bar->setActive(false);
     button(s, card, "ButtonA", {1, 0}, {-24, 24}, {240, 72}, kBlue, 30);
     button(s, card, "ButtonB", {0, 0}, {24, 24}, {240, 72}, {0.45f, 0.42f, 0.38f, 1}, 30);
     SceneObject* x = button(s, card, "Close", {1, 1}, {-10, -10}, {48, 48}, kInk, 28);
@@ -168,6 +174,8 @@ void DesktopAdHost::showSheet(std::string kind, std::string title, std::string b
     r->findChild("Sheet/Card/Title")->get<TextLabel>()->text = std::move(title);
     r->findChild("Sheet/Card/Body")->get<TextLabel>()->text = std::move(body);
     r->findChild("Sheet/Card/Countdown")->get<TextLabel>()->text.clear();
+    r->findChild("Sheet/Card/Progress")->setActive(countdown > 0);
+    total_ = countdown;
     r->findChild("Sheet/Card/Close")->setActive(true);
     setButton("ButtonA", "", {});
     setButton("ButtonB", "", {});
@@ -191,6 +199,8 @@ void DesktopAdHost::tick(float realDt) {
     SceneObject* r = root_.get();
     if (!r) return;
     TextLabel* count = r->findChild("Sheet/Card/Countdown")->get<TextLabel>();
+    r->findChild("Sheet/Card/Progress/Fill")->get<Image>()->fillAmount =
+        total_ > 0 ? clampf(1 - remaining_ / total_, 0, 1) : 1;
     if (remaining_ > 0) {
         count->text = "Reward in " + std::to_string(int(std::ceil(remaining_))) + " s";
         return;

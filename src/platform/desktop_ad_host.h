@@ -58,7 +58,7 @@ class DesktopAdHost : public AdHost {
     Ref<SceneObject> root_;
     std::string sheetKind_;
     std::function<void(bool, std::string_view)> sheetDone_;
-    float remaining_ = 0;
+    float remaining_ = 0, total_ = 0;
     bool counting_ = false;
     double lastIntervalNative_ = -1e9;
     int intervalCalls_ = 0;

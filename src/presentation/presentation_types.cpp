@@ -9,6 +9,7 @@
 #include "presentation/locale_string.h"
 #include "presentation/interval_actions.h"
 #include "presentation/lerpz_gui.h"
+#include "presentation/level_backdrop.h"
 #include "presentation/localization_manager.h"
 #include "presentation/new_parallax.h"
 #include "presentation/paralax.h"
@@ -33,6 +34,7 @@ void registerPresentationTypes(TypeRegistry& r) {
     r.add<CarGUI>();
     r.add<LerpzGUI>();
     r.add<IntervalActions>();
+    r.add<LevelBackdrop>();
 }
 
 }  // namespace wl

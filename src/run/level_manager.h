@@ -24,6 +24,10 @@ class LevelManager : public Component {
     void onCreate() override;
 
     static void describe(Describer<LevelManager>& d);
+
+  private:
+    // A level that cannot be finished is a level-design fault worth a line at load.
+    void warnWithoutFinish(int index);
 };
 
 }  // namespace wl

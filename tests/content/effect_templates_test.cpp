@@ -6,6 +6,8 @@
 #include <string>
 
 #include "content/content_loader.h"
+#include "engine/audio/audio_types.h"
+#include "engine/physics/physics_types.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_types.h"
 #include "support/test_scene.h"
@@ -18,6 +20,9 @@ struct EffectTemplates : ::testing::Test {
     std::unique_ptr<ContentLoader> loader;
     EffectTemplates() {
         registerRenderTypes(ts.services.types);
+        // Flames crackle and carry a small trigger of their own.
+        registerAudioTypes(ts.services.types);
+        registerPhysicsTypes(ts.services.types);
         loader = std::make_unique<ContentLoader>(ts.services, WRECKLINE_SOURCE_DATA);
     }
     // A live copy of a template written as text (an instance of a shipped effect).

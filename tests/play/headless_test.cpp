@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,7 +38,8 @@ RunResult wreckline(const std::string& args) {
 
 std::string tempDir(const char* name) {
     // The process id keeps two test runs at once (two build folders) out of each other's folders.
-    auto d = std::filesystem::temp_directory_path() / (std::string("wl-play-") + std::to_string(getpid()) + "-" + name);
+    auto d = std::filesystem::temp_directory_path() /
+             (std::string("wl-play-") + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d.string();
@@ -56,7 +56,8 @@ TEST(Headless, ReportHasExactlyTheRunStateNames) {
     ASSERT_TRUE(v && v->isObject()) << r.out;
     const char* names[] = {"scene", "frames", "seconds", "curLevel", "curTransport", "play", "finish",
                            "curentScore", "scoreUdary", "scorePerelomy", "scoreBodyParts", "scoreInFly",
-                           "flyTime", "totalScore", "levels", "vehicles", "vehicleParts", "figureParts"};
+                           "flyTime", "totalScore", "levels", "vehicles", "vehicleParts", "figureParts",
+                           "explosions", "enemiesKnocked", "shots"};
     size_t found = 0;
     for (const char* n : names) {
         EXPECT_TRUE(v->find(n)) << n;
@@ -96,31 +97,108 @@ TEST(Headless, ABrokenDataFolderExitsNonZeroWithFileLineAndColumn) {
     std::filesystem::remove_all(data);
 }
 
-TEST(Headless, BadOptionsAreRefusedWithTheReason) {
-    RunResult r = wreckline("--headless --seconds lots");
-    EXPECT_EQ(r.code, 2);
-    r = wreckline("--hold @3");
-    EXPECT_EQ(r.code, 2);
+struct BadOption {
+    const char* what;
+    const char* args;
+    const char* said;  // the start of the message after "wreckline: "
+};
+
+class Refused : public ::testing::TestWithParam<BadOption> {};
+
+// A mistyped option would otherwise run something else than was asked (a button that holds nothing,
+// a time that never comes, a seed or size read from part of the text) and report success.
+TEST_P(Refused, WithExitTwoAndTheReason) {
+    RunResult r = wreckline(std::string("--headless --seconds 0.1 ") + GetParam().args);
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.err.rfind(std::string("wreckline: ") + GetParam().said, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Refused,
+    ::testing::Values(
+        BadOption{"SecondsNotANumber", "--seconds lots", "--seconds needs a number of seconds"},
+        BadOption{"HoldWithoutName", "--hold @3", "--hold takes NAME"},
+        BadOption{"HoldLowerCase", "--hold jump", "--hold: there is no button \"jump\" (the buttons are Jump, Brake, Boom, Turn, Create)"},
+        BadOption{"PressUnknown", "--press Foo@1", "--press: there is no button \"Foo\""},
+        BadOption{"HoldFromInfinity", "--hold Jump@inf", "--hold takes NAME"},
+        BadOption{"HoldToNaN", "--hold Jump@1-nan", "--hold takes NAME"},
+        BadOption{"PressAtNaN", "--press Boom@nan", "--press takes NAME@T"},
+        BadOption{"ScreenshotAtInfinity", "--screenshot a.png@inf", "--screenshot takes FILE.png@SECONDS"},
+        BadOption{"SeedEmpty", "--seed ''", "--seed needs a whole number from 0 to 18446744073709551615"},
+        BadOption{"SeedNegative", "--seed -1", "--seed needs a whole number"},
+        BadOption{"SeedTooLarge", "--seed 18446744073709551616", "--seed needs a whole number"},
+        BadOption{"SizeWithJunk", "--size 100x100junk", "--size takes WIDTHxHEIGHT"},
+        BadOption{"SizeSigned", "--size +100x100", "--size takes WIDTHxHEIGHT"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Headless, TheLargestSeedAndAPlainSizeAreTaken) {
+    EXPECT_EQ(wreckline("--headless --seconds 0.1 --seed 18446744073709551615 --size 100x100").code, 0);
+}
+
+struct Unwritable {
+    const char* what;
+    const char* option;  // followed by the path
+    const char* path;    // "@" stands for a fresh folder
+    const char* suffix;  // after the path in the option
+    const char* said;    // in the message, after the path
+};
+
+class UnwritableOutput : public ::testing::TestWithParam<Unwritable> {};
+
+// A screenshot or a recording that was asked for and not written is a failed run, said with the path.
+TEST_P(UnwritableOutput, FailsTheRunNamingThePath) {
+    const std::string d = tempDir("unwritable");
+    std::string path = GetParam().path;
+    if (path[0] == '@') path = d + path.substr(1);
+    RunResult r = wreckline("--headless --scene 2 --seconds 0.5 --prefs " + d + " " + GetParam().option + " " + path +
+                            GetParam().suffix);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find(path + GetParam().said), std::string::npos) << r.err;
+    std::filesystem::remove_all(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnwritableOutput,
+    ::testing::Values(
+        Unwritable{"ScreenshotOnAFullDisk", "--screenshot", "/dev/full", "@0.2", ": cannot write /dev/full: No space left on device"},
+        Unwritable{"ScreenshotInAMissingFolder", "--screenshot", "@/missing/shot.png", "@0.2", ": cannot write"},
+        Unwritable{"ScreenshotAfterTheEnd", "--screenshot", "@/late.png", "@5", " at 5 s was not taken: the run ended at 0.5 s"},
+        Unwritable{"RecordingOnAFullDisk", "--record", "/dev/full", "", ": No space left on device"},
+        Unwritable{"RecordingInAMissingFolder", "--record", "@/missing/run.rec", "", ": No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Headless, TwoRunsWithTheSameArgumentsGiveTheSameReport) {
     std::string a = tempDir("same-a"), b = tempDir("same-b");
-    RunResult r1 = wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + a + " --report json");
-    RunResult r2 = wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + b + " --report json");
+    RunResult r1 =
+        wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + a + " --report json");
+    RunResult r2 =
+        wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + b + " --report json");
     ASSERT_EQ(r1.code, 0);
     EXPECT_EQ(r1.out, r2.out);
     std::filesystem::remove_all(a);
     std::filesystem::remove_all(b);
 }
 
+// The same line, "seconds" too: 20 s of 60 fps steps (each 0.016666668 s as the game takes it) are
+// long enough for their sum to differ from frames times the step in the report's digits.
 TEST(Headless, AReplayGivesTheRecordedReport) {
     std::string d = tempDir("replay");
     const std::string script = "--headless --scene 2 --hold Jump@0.5-1.5 --press Boom@1 --prefs " + d;
-    RunResult rec = wreckline(script + " --seconds 2 --record " + d + "/run.rec --report json");
+    RunResult rec = wreckline(script + " --seconds 20 --record " + d + "/run.rec --report json");
     ASSERT_EQ(rec.code, 0);
     RunResult rep = wreckline("--replay " + d + "/run.rec --report json");
     ASSERT_EQ(rep.code, 0);
     EXPECT_EQ(rec.out, rep.out);
+    EXPECT_EQ(rep.err.find("wreckline:"), std::string::npos) << "nothing to warn about: " << rep.err;
+    // Options a replay does not use are named, and change nothing.
+    RunResult other = wreckline("--replay " + d + "/run.rec --seconds 3 --seed 4 --hold Brake --prefs " + d +
+                                "/other --report json");
+    EXPECT_EQ(other.code, 0);
+    EXPECT_EQ(other.out, rec.out);
+    EXPECT_NE(other.err.find("--replay plays the recording as it was made; ignoring --seconds, --seed, --hold, --prefs"),
+              std::string::npos)
+        << other.err;
     std::filesystem::remove_all(d);
 }
 
@@ -157,4 +235,45 @@ TEST(Headless, ARecordingCutShortReplaysItsCompleteFrames) {
     ASSERT_EQ(shorter.code, 0);
     EXPECT_EQ(rep.out, shorter.out);
     std::filesystem::remove_all(d);
+}
+
+// A shipped data file that is broken in one value stops the game like any other data file, rather
+// than running on with other physics; a level without a finish line is named at load.
+TEST(Headless, OneBadValueInThePhysicsFileStopsTheGameNamingWhere) {
+    namespace fs = std::filesystem;
+    std::string data = tempDir("physics");
+    fs::copy(WRECKLINE_SOURCE_DATA, data, fs::copy_options::recursive);
+    std::string text;
+    {
+        std::ifstream in(data + "/physics.json");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string good = "\"velocityIterations\": 8";
+    const size_t at = text.find(good);
+    ASSERT_NE(at, std::string::npos) << "the fixture edits this value";
+    std::string broken = text;
+    broken.replace(at, good.size(), "\"velocityIterations\": \"eight\"");
+    std::ofstream(data + "/physics.json", std::ios::trunc) << broken;
+    RunResult r = wreckline("--headless --scene 2 --seconds 1 --prefs " + data + "/p --data " + data);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("physics.json:3:"), std::string::npos) << r.err;
+
+    // Restored, but the level lost its finish line: it runs, and says so.
+    std::ofstream(data + "/physics.json", std::ios::trunc) << text;
+    bool renamed = false;
+    for (auto& f : fs::recursive_directory_iterator(data + "/templates/levels")) {
+        std::string level;
+        {
+            std::ifstream in(f.path());
+            level.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        for (size_t p; (p = level.find("\"tag\": \"Finish\"")) != std::string::npos; renamed = true)
+            level.replace(p, 15, "\"tag\": \"Untagged\"");
+        std::ofstream(f.path(), std::ios::trunc) << level;
+    }
+    ASSERT_TRUE(renamed) << "the shipped levels tag their finish line \"Finish\"";
+    r = wreckline("--headless --scene 2 --level 0 --seconds 1 --prefs " + data + "/p --data " + data);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("has no trigger tagged \"Finish\""), std::string::npos) << r.err;
+    std::filesystem::remove_all(data);
 }

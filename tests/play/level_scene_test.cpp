@@ -56,6 +56,8 @@ TEST_F(LevelScene, ShipsThreeLevelsAndThreeVehiclesAndBuildsTheSavedOnes) {
 }
 
 TEST_F(LevelScene, EachVehicleButtonOfThePreRunPanelChoosesItsVehicle) {
+    // Vehicles past the first are bought before they can be chosen.
+    for (int i = 2; i <= 6; ++i) game.prefs().set(keys::bought("vehicle" + std::to_string(i)), 1);
     load();
     ASSERT_TRUE(shown("HUD/BtnPanel"));
     const int n = int(tm->transport.size());
@@ -76,10 +78,10 @@ TEST_F(LevelScene, PoseButtonsCycleThroughThePosesOfTheVehicle) {
     ASSERT_TRUE(pose());
     const int poses = int(pose()->_pose.size());
     ASSERT_GE(poses, 3) << "every vehicle offers at least three poses";
-    ASSERT_TRUE(game.tap("HUD/BtnPanel/PoseNext"));
+    ASSERT_TRUE(game.tap("HUD/BtnPanel/Pose/PoseNext"));
     EXPECT_EQ(game.prefs().get(keys::curPose), 1);
-    ASSERT_TRUE(game.tap("HUD/BtnPanel/PoseBack"));
-    ASSERT_TRUE(game.tap("HUD/BtnPanel/PoseBack"));
+    ASSERT_TRUE(game.tap("HUD/BtnPanel/Pose/PoseBack"));
+    ASSERT_TRUE(game.tap("HUD/BtnPanel/Pose/PoseBack"));
     EXPECT_EQ(game.prefs().get(keys::curPose), poses - 1);
     game.frame();
     ASSERT_TRUE(pose());
@@ -115,7 +117,7 @@ TEST_F(LevelScene, PauseFreezesTimeUntilResumedWithAClickEachWay) {
     EXPECT_TRUE(game.scene().find<GameController>()->_pause);
     game.frame();
     EXPECT_EQ(game.app->services().time.timeScale, 0.0f);
-    ASSERT_TRUE(game.tap("HUD/PausePanel/Resume"));
+    ASSERT_TRUE(game.tap("HUD/PausePanel/Box/Resume"));
     EXPECT_EQ(audio->oneShots(), clicks + 2);
     game.frame();
     EXPECT_FALSE(shown("HUD/PausePanel"));
@@ -126,8 +128,8 @@ TEST_F(LevelScene, PauseFreezesTimeUntilResumedWithAClickEachWay) {
 TEST_F(LevelScene, PausePanelMenuLeavesWithTimeRunningAgain) {
     load();
     ASSERT_TRUE(game.tap("HUD/BtnPause"));
-    ASSERT_TRUE(game.tap("HUD/PausePanel/Menu"));
-    game.frame();
+    ASSERT_TRUE(game.tap("HUD/PausePanel/Box/Menu"));
+    game.frames(12);  // behind the closing vignette
     EXPECT_EQ(game.scene().buildIndex(), 1);
     EXPECT_EQ(game.app->services().time.timeScale, 1.0f);
 }
@@ -151,7 +153,7 @@ TEST_P(ScoreTableButton, AfterTheFinishLeadsToItsScene) {
     EXPECT_EQ(game.prefs().get(keys::totalScore), 40);
     Ref<IGameManager> before = gm;
     ASSERT_TRUE(game.tap(GetParam().path));
-    game.frame();
+    game.frames(12);  // behind the closing vignette
     EXPECT_EQ(game.scene().buildIndex(), GetParam().scene);
     EXPECT_FALSE(before) << "the old scene is gone";
     if (GetParam().scene == 2) {
@@ -193,11 +195,12 @@ class MenuLevelButton : public Menus, public ::testing::WithParamInterface<int> 
 TEST_P(MenuLevelButton, StartsItsLevel) {
     const int level = GetParam();
     game.prefs().set(keys::totalScore, 1234);
+    for (int i = 2; i <= 9; ++i) game.prefs().set(keys::bought("level" + std::to_string(i)), 1);
     ASSERT_TRUE(game.start(1));
     game.frame();
-    EXPECT_EQ(game.scene().findPath("Menu/Score")->get<TextLabel>()->text, "Score: 1234");
+    EXPECT_EQ(game.scene().findPath("Menu/Total/Value")->get<TextLabel>()->text, "1 234");
     ASSERT_TRUE(game.tap("Menu/Levels/Level" + std::to_string(level)));
-    game.frame();
+    game.frames(12);  // behind the closing vignette
     ASSERT_EQ(game.scene().buildIndex(), 2);
     EXPECT_EQ(game.prefs().find(keys::curLevel).value_or(-1), level);
     auto* lm = game.scene().find<LevelManager>();
@@ -211,7 +214,13 @@ TEST_F(Menus, ExitQuits) {
     ASSERT_TRUE(game.start(1));
     game.frame();
     EXPECT_FALSE(game.app->quit());
+    // Quitting asks first.
     ASSERT_TRUE(game.tap("Menu/Exit"));
+    EXPECT_FALSE(game.app->quit());
+    ASSERT_TRUE(game.tap("Menu/ExitDialog/Box/No"));
+    EXPECT_FALSE(game.app->quit());
+    ASSERT_TRUE(game.tap("Menu/Exit"));
+    ASSERT_TRUE(game.tap("Menu/ExitDialog/Box/Yes"));
     EXPECT_TRUE(game.app->quit());
 }
 

@@ -34,8 +34,8 @@ std::string trackData() {
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "templates");
     for (const char* s : {"start.json", "menu.json"}) fs::create_symlink(data / "scenes" / s, dir / "scenes" / s);
-    for (const char* t : {"effects", "figures", "props", "services", "vehicles"})
-        fs::create_directory_symlink(data / "templates" / t, dir / "templates" / t);
+    for (const auto& t : fs::directory_iterator(data / "templates"))
+        if (t.path().filename() != "levels") fs::create_directory_symlink(t.path(), dir / "templates" / t.path().filename());
     fs::create_directory_symlink(fs::path(WRECKLINE_TEST_DATA) / "levels", dir / "templates" / "levels");
 
     std::ifstream in(data / "scenes" / "level.json");
@@ -66,8 +66,8 @@ TEST(PinnedRun, TheCarWithGasHeldOnTheTestTrackEndsInThePinnedState) {
     EXPECT_EQ(runReportJson(*game.app),
               "{\"scene\":2,\"frames\":540,\"seconds\":9,\"curLevel\":0,\"curTransport\":0,\"play\":true,"
               "\"finish\":false,\"curentScore\":44,\"scoreUdary\":0,\"scorePerelomy\":0,\"scoreBodyParts\":2,"
-              "\"scoreInFly\":36,\"flyTime\":1.2166662,\"totalScore\":0,\"levels\":1,\"vehicles\":3,"
-              "\"vehicleParts\":0,\"figureParts\":11}");
+              "\"scoreInFly\":36,\"flyTime\":1.2166662,\"totalScore\":0,\"levels\":1,\"vehicles\":6,"
+              "\"vehicleParts\":0,\"figureParts\":11,\"explosions\":0,\"enemiesKnocked\":0,\"shots\":0}");
     EXPECT_EQ(test::worldHash(game.scene().module<PhysicsWorld>().b2world()), 533896768388029105ull);
     fs::remove_all(data);
 }

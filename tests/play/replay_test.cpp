@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +47,7 @@ class WindowLikeRun {
         app_ = std::make_unique<GameApp>(o);
         prefs().set(keys::curLevel, 0);
         prefs().set(keys::curPlayer, 0);
+        prefs().set(keys::bought("vehicle3"), 1);  // the rocket cart, chosen below
         std::string err;
         rec_ = std::make_unique<ReplayRecorder>(file, o.seed, 2, prefs(), err);
         EXPECT_TRUE(rec_->ok()) << err;
@@ -245,6 +248,63 @@ INSTANTIATE_TEST_SUITE_P(
         CutFile{"BeforeAnyFrame", "wreckline-replay 2\nseed 4\npref curLevel in", 0,
                 "2: the recording stops without \"end\" (line 3 is cut off); its 0 complete frames play"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// What is read is bounded: only a regular file (a device would be read for ever, a directory or a
+// pipe is not a recording), no line longer than the bound (a file without line feeds is not read
+// into memory whole).
+TEST(ReplayFile, OnlyARegularFileWithLinesWithinTheBoundIsRead) {
+    const std::string dir = tempDir("replay-bounds");
+    std::string err;
+    for (std::string path : {std::string("/dev/zero"), dir}) {
+        EXPECT_FALSE(Replay::load(path, err)) << path;
+        EXPECT_EQ(err, path + ": not a recording: not a regular file");
+    }
+    const std::string fifo = dir + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(Replay::load(fifo, err));  // without waiting for a writer
+    EXPECT_EQ(err, fifo + ": not a recording: not a regular file");
+
+    const std::string file = dir + "/long.rec";
+    std::ofstream(file) << "wreckline-replay 2\npref k string " << std::string(Replay::kMaxLine, 'a') << "\nend\n";
+    EXPECT_FALSE(Replay::load(file, err));
+    EXPECT_EQ(err, file + ":2: line longer than 1048576 bytes");
+    // Just within the bound it is read.
+    std::ofstream(file) << "wreckline-replay 2\npref k string " << std::string(Replay::kMaxLine - 16, 'a') << "\nend\n";
+    auto r = Replay::load(file, err);
+    ASSERT_TRUE(r) << err;
+    ASSERT_EQ(r->prefs.size(), 1u);
+    EXPECT_EQ(r->prefs[0].value.size(), Replay::kMaxLine - 16);
+    std::filesystem::remove_all(dir);
+}
+
+// Each frame is in the file before the next one runs: a run killed at any point leaves a recording
+// of every frame it ran, which plays.
+TEST(ReplayRecorder, EachFrameReachesTheFileBeforeTheNextRuns) {
+    const std::string dir = tempDir("replay-flush");
+    const std::string file = dir + "/run.rec";
+    GameOptions o;
+    o.memoryPrefs = true;
+    GameApp app(o);
+    std::string err;
+    ReplayRecorder rec(file, 1, 2, *app.services().prefs, err);
+    ASSERT_TRUE(rec.ok()) << err;
+    app.setRecorder(&rec);
+    ASSERT_EQ(app.start(2), "");
+    for (size_t n = 1; n <= 5; ++n) {
+        app.frame(FrameInput{.held = {"Jump"}, .touches = {Touch{3, {100, 100}, Touch::Phase::Began}}});
+        auto r = Replay::load(file, err);
+        ASSERT_TRUE(r) << err;
+        EXPECT_EQ(r->frameCount(), n);
+        EXPECT_NE(r->cutShort, "");
+        EXPECT_EQ(r->input(n - 1).touches.size(), 1u);
+    }
+    app.setRecorder(nullptr);
+    EXPECT_EQ(rec.finish(), "");
+    auto r = Replay::load(file, err);
+    ASSERT_TRUE(r) << err;
+    EXPECT_EQ(r->cutShort, "") << "ended";
+    std::filesystem::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace wl::play

@@ -200,6 +200,9 @@ TEST(IntervalActions, RunEveryIntervalOfGameTimeWhileActive) {
     EXPECT_EQ(ticks, 3);
     ts.run(0.2f);
     EXPECT_EQ(ticks, 4);
+    ia->repeats = 2;
+    ts.run(5);
+    EXPECT_EQ(ticks, 5);  // one more after the restart: two since it was shown
 }
 
 TEST(DebugOverlay, HiddenUntilAskedThenTheFrameRateOverHalfSecondWindows) {

@@ -1,11 +1,11 @@
 // run_hash crowd FIGURES FRAMES | run_hash pegs BULLETS STEPS: prints the run's hash, body count,
-// contact count and swept steps (tests/box2d/run_hash.h), for a test to compare with its own run on
+// contact count and swept steps (tests/crowds/run_hash.h), for a test to compare with its own run on
 // another Box2D build.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "box2d/run_hash.h"
+#include "crowds/run_hash.h"
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

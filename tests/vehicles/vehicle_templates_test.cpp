@@ -83,9 +83,9 @@ struct VehicleCase {
 };
 
 const VehicleCase kVehicles[] = {
-    {"templates/vehicles/car", 3, false},
-    {"templates/vehicles/bicycle", 2, false},
-    {"templates/vehicles/rocket_cart", 2, true},
+    {"templates/vehicles/car", 3, false},        {"templates/vehicles/bicycle", 2, false},
+    {"templates/vehicles/rocket_cart", 2, true}, {"templates/vehicles/tank", 3, false},
+    {"templates/vehicles/quad", 3, false},       {"templates/vehicles/gyro_cart", 3, false},
 };
 
 // Objects under a figure are the rider's, not the vehicle's.
@@ -132,6 +132,18 @@ TEST_F(VehicleTemplateTest, EachVehicleIsBuiltAsTheControllerAndTheBreakUpExpect
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->tag(), names::kTagVechicle);
         EXPECT_EQ(root->layer(), names::kLayerVehicle);
+        // Every part of the vehicle (not its rider) carries the tag: mounts and hazards look for it
+        // on whatever part they meet.
+        int tagged = 0;
+        root->visit([&](SceneObject& o) {
+            if (o.getInChildren<Enemy>(true) && &o != root) return false;  // a pose with its rider
+            if (o.get<Collider>() || o.get<RigidBody>()) {
+                ++tagged;
+                EXPECT_EQ(o.tag(), names::kTagVechicle) << o.path();
+            }
+            return true;
+        });
+        EXPECT_GT(tagged, 3);
 
         auto* pose = root->get<PlayerPose>();
         ASSERT_NE(pose, nullptr);

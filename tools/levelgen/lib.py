@@ -175,6 +175,67 @@ def write(path, obj):
 
 def worker(name, x, ground_y, reach=2.5):
     """A frozen figure standing on the ground. Its trigger, reaching ahead of it, knocks it loose
-    just before a vehicle gets there, so it flies instead of standing like a post."""
+    just before a vehicle gets there, so it flies instead of standing like a post. The trigger stops short
+    of the ground: touching what the figure stands on would knock it at once."""
     return {"template": "@templates/figures/stickman", "name": name, "position": [r3(x), r3(ground_y + 1.5)],
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [reach, 3.6], "offset": [r3(-reach / 2), 0.3]}]}
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [reach, 3.4], "offset": [r3(-reach / 2), 0.45]}]}
+
+# ---------------------------------------------------------------- hazards and props (templates in data/templates/props)
+def inst(template, x, y, name=None, fields=None, rot=None, **kw):
+    o = {"template": "@templates/props/" + template}
+    if name: o["name"] = name
+    o["position"] = [r3(x), r3(y)]
+    if rot: o["rotation"] = r3(rot)
+    if fields: o["fields"] = fields
+    o.update(kw)
+    return o
+
+def tnt(name, x, ground_y, stack=0, pickup=False):
+    """An explosive crate standing on the ground (or `stack` crates up)."""
+    return inst("pickup_crate" if pickup else "explosive_crate", x, ground_y + 0.6 + 1.2 * stack, name)
+
+def breakable(name, x, ground_y, stack=0, size=1.3):
+    return inst("breakable_box", x, ground_y + size / 2 + size * stack, name)
+
+def torch_at(name, x, ground_y, self_active=False):
+    return inst("torch", x, ground_y, name, fields={":Torch": {"selfActive": self_active}} if self_active else None)
+
+def oil(name, x, ground_y, width=4):
+    return inst("oil_puddle", x, ground_y + 0.02, name, fields={"Look": {"scale": [width, 1.2 * width / 4]},
+                                                               ":BoxCollider": {"size": [width, 0.8]}})
+
+def press_at(name, x, road_y, gap=3.0):
+    """A press over the road; its ram stops `gap` above the road at the end of its stroke (the
+    template's own is 3)."""
+    from props import PRESS_BASE
+    return inst("press", x, road_y + PRESS_BASE - 3.0 + gap, name)
+
+def lantern_at(name, x, ground_y):
+    return inst("lantern", x, ground_y, name)
+
+def furniture_at(kind, name, x, ground_y):
+    h = {"table": 0.55, "chair": 0.62, "cupboard": 1.1, "shelf": 0.65}[kind]
+    return inst(kind, x, ground_y + h, name)
+
+def trigger(name, x, y, w, h, actions, layer=9):
+    """A trigger the vehicle drives through that calls operations by name (`actions`: [(target, method)])."""
+    return {"name": name, "position": [r3(x), r3(y)], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [w, h]},
+        {"type": "LevelTrigger", "layer": layer, "onEnter": [{"target": t, "method": m} for t, m in actions]}]}
+
+def runner(name, x, ground_y, speed=2.0):
+    """A figure running left along the ground toward the vehicle, knocked by what it meets."""
+    return {"template": "@templates/figures/stickman", "name": name, "position": [r3(x), r3(ground_y + 1.9)],
+            "fields": {":Enemy": {"anim": True}},
+            "components": [{"type": "RigidBody", "mass": 3, "freezeRotation": True},
+                           {"type": "CapsuleCollider", "size": [0.7, 3.4], "offset": [0, -0.3]},
+                           # its reach, ahead of it: it is knocked loose just before the vehicle gets there
+                           {"type": "BoxCollider", "isTrigger": True, "size": [3, 3.6], "offset": [-1.5, 0]},
+                           {"type": "Animator", "speed": 3, "amount": 0.04},
+                           {"type": "Enemy_run", "speed": speed}]}
+
+def reveal(name, x, y, w, h, target, on_start=False):
+    """A trigger that keeps the figure at `target` ("#Props/Name") hidden until the vehicle enters it."""
+    return {"name": name, "position": [r3(x), r3(y)], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [w, h]},
+        {"type": "TriggerAddEnemy", "_target": target, "_on_start_trigger": on_start}]}

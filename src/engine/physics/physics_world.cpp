@@ -761,9 +761,25 @@ void PhysicsWorld::finish(RigidBody* b) {
         body->SetAngularVelocity(body->GetAngularVelocity() + b->savedAngular_);
         b->hasMoveTarget_ = b->hasRotTarget_ = false;
     }
+    const bool parentMoved = b->ancestor_ && b->ancestor_->wrote_;
+    // A kinematic body at rest below a body that moved is carried along, keeping its place against
+    // it, as if code had moved it there (a runner's frozen parts go where its root runs).
+    if (parentMoved && b->type_ == BodyType::Kinematic && body->GetLinearVelocity() == b2Vec2_zero &&
+        body->GetAngularVelocity() == 0) {
+        const Vec3 p = b->object().position();
+        const float r = b->object().rotation() * kDeg2Rad;
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r)) {
+            body->SetTransform(b2Vec2(p.x, p.y), r);
+            b->lastX_ = p.x;
+            b->lastY_ = p.y;
+            b->lastAngle_ = r;
+            b->poseWritten_ = true;
+            b->wrote_ = true;
+            return;
+        }
+    }
     const b2Transform& xf = body->GetTransform();
     const float angle = body->GetAngle();
-    const bool parentMoved = b->ancestor_ && b->ancestor_->wrote_;
     if (!parentMoved && b->poseWritten_ && xf.p.x == b->lastX_ && xf.p.y == b->lastY_ &&
         angle == b->lastAngle_)
         return;
@@ -846,6 +862,7 @@ void PhysicsWorld::physicsStep(float dt) {
         prefetchAhead(i);
         finish(bodies_[i]);
     }
+    sleepStillGroups(dt);
     impl_->dispatch();
     if (!impl_->lostFixtures.empty()) {
         std::vector<Collider*> lost;

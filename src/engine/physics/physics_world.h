@@ -6,14 +6,17 @@
 //   2. pending forces, move targets and constraints are applied; non-finite bodies are taken out;
 //   3. Box2D steps by dt with the iterations from the settings;
 //   4. poses are written back to the objects, parents before children;
-//   5. the contact and trigger events gathered during the step are handed out, in a fixed order
+//   5. groups of bodies marked for group sleep that have all but stopped are put to sleep (below);
+//   6. the contact and trigger events gathered during the step are handed out, in a fixed order
 //      (by collider pair, in creation order), to every enabled component of each collider's object
 //      and of its body's object when that differs. Objects already removed get nothing. Contacts
 //      stay silent while all their bodies sleep; triggers report every step.
 // Handlers may spawn, remove, enable and disable anything: the world is never changed inside a
 // Box2D callback.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,9 +58,42 @@ class PhysicsWorld : public SceneModule {
     void overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
                        uint32_t layerMask = 0xffffffffu) const;
 
+    // The nearest collider the segment from `from` to `to` crosses that `accept` takes (triggers are
+    // offered too), with where it was crossed; none when nothing taken lies on the way. A segment
+    // starting inside a shape does not see that shape (Box2D's rays only report entries).
+    struct RayHit {
+        Collider* collider = nullptr;
+        Vec2 point, normal;
+        float fraction = 0;  // 0 at `from`, 1 at `to`
+    };
+    std::optional<RayHit> raycast(Vec2 from, Vec2 to, const std::function<bool(Collider&)>& accept) const;
+
     // The two colliders pass through each other (ignore) or collide again (false).
     void ignoreCollision(Collider* a, Collider* b, bool ignore = true);
     bool isIgnoring(const Collider* a, const Collider* b) const;
+
+    // The most dynamic bodies a level may hold. Measured (docs/BENCHMARKS.md, Props/awake): boxes
+    // pressed into each other and never allowed to sleep, the worst a level can ask, step in real
+    // time on one core up to about 4000 (0.8 s per game second at 4000, 1.27 at 5000).
+    static constexpr int kMaxLooseBodies = 4000;
+
+    // Group sleep. Box2D puts an island to sleep only when every body in it has been still for half
+    // a second, and in a pile of ragdolls some limb pressed against its hinge limit always twitches.
+    // Bodies marked RigidBody::groupSleep that touch each other or are jointed form a group; a group
+    // goes to sleep whole once at least kGroupShare of its bodies have stayed within kGroupDrift
+    // units and kGroupTurn radians of where they were for kGroupStill seconds and none moves faster
+    // than kGroupSpeed units/s at any point; a group whose bodies are all slow enough for Box2D's own
+    // rule is left to it. A group touching or jointed to any other body that is not static (a
+    // vehicle, a figure still standing) stays awake, as does one with a body that may not sleep. A
+    // body put to sleep keeps its pose and loses its speed; Box2D wakes it as usual.
+    static constexpr float kGroupDrift = 0.05f, kGroupTurn = 0.1f, kGroupStill = 0.5f, kGroupShare = 0.95f,
+                           kGroupSpeed = 0.3f;
+    struct GroupSleepStats {
+        uint64_t groups = 0;  // groups put to sleep
+        uint64_t bodies = 0;  // bodies put to sleep in them
+        float fastest = 0;    // the largest speed (of any point) a body had when it was put to sleep
+    };
+    const GroupSleepStats& groupSleepStats() const { return groupStats_; }
 
     b2World& b2world() { return *world_; }
     Scene& scene() const { return scene_; }
@@ -90,6 +126,7 @@ class PhysicsWorld : public SceneModule {
     void finish(RigidBody* b);
     bool couldPassThrough(RigidBody* b, float dt) const;
     void prefetchAhead(size_t i) const;
+    void sleepStillGroups(float dt);
 
     Scene& scene_;
     PhysicsSettings settings_;
@@ -102,6 +139,9 @@ class PhysicsWorld : public SceneModule {
     std::vector<Joint*> pendingJoints_;
     std::vector<Joint*> motorQueue_;  // joints whose motor settings Box2D has yet to be given
     uint64_t steps_ = 0;
+    std::vector<RigidBody*> groupBodies_;  // this step's group-sleep bodies, and their union-find parents
+    std::vector<int> groupParent_;
+    GroupSleepStats groupStats_;
     uint32_t nextSerial_ = 1;
 };
 

@@ -57,6 +57,7 @@ void RigidBody::describe(Describer<RigidBody>& d) {
         .field("angularDamping", &RigidBody::angularDamping_)
         .field("continuous", &RigidBody::continuous_)
         .field("canSleep", &RigidBody::canSleep_)
+        .field("groupSleep", &RigidBody::groupSleep_)
         .field("freezePositionX", &RigidBody::freezeX_)
         .field("freezePositionY", &RigidBody::freezeY_)
         .field("freezeRotation", &RigidBody::freezeRot_)

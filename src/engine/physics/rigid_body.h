@@ -91,6 +91,11 @@ class RigidBody : public Component {
 
     bool canSleep() const { return canSleep_; }
     void setCanSleep(bool on);
+    // May be put to sleep with the bodies it touches or is jointed to once nearly all of them have
+    // stayed put for a while, even though one of them still shakes (see PhysicsWorld): for loose
+    // ragdolls, whose piles would otherwise never sleep.
+    bool groupSleep() const { return groupSleep_; }
+    void setGroupSleep(bool on) { groupSleep_ = on; }
     bool isSleeping() const;
     void sleep();
     void wakeUp();
@@ -127,6 +132,7 @@ class RigidBody : public Component {
     float angularDamping_ = 0.05f;
     bool continuous_ = false;
     bool canSleep_ = true;
+    bool groupSleep_ = false;
     bool freezeX_ = false, freezeY_ = false, freezeRot_ = false;
     Vec2 initialVelocity_;
     float initialAngularVelocity_ = 0;
@@ -158,6 +164,10 @@ class RigidBody : public Component {
     bool poseWritten_ = false;
     bool wrote_ = false;             // pose written in the current step
     RigidBody* ancestor_ = nullptr;  // nearest body above this one (its moves move this object)
+    // Group sleep: where the body was when it last moved off, for how long it has stayed within
+    // reach of there, and its group in the current step (-1: not in one).
+    float stillX_ = 0, stillY_ = 0, stillAngle_ = 0, stillFor_ = -1;
+    int group_ = -1;
     void takeOut(const char* why);
 };
 

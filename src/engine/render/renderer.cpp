@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -529,8 +533,24 @@ std::string writeScreenshot(Scene& scene, int width, int height, const std::stri
     if (!s) return err;
     // The picture is opaque: without an alpha channel the file is a quarter smaller.
     SurfacePtr rgb(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGB24, 0));
-    if (IMG_SavePNG(rgb ? rgb.get() : s.get(), pngPath.c_str()) != 0)
+    SDL_Surface* pic = rgb ? rgb.get() : s.get();
+    // Encoded in memory first: the PNG writer does not see a write that fails when the file is
+    // closed (a full disk), so the file is written here, where every step is checked. Room for the
+    // raw pixels and more: compressed pixels never grow past that.
+    std::vector<unsigned char> png(size_t(pic->h) * size_t(pic->pitch + 1) * 5 / 4 + 65536);
+    SDL_RWops* mem = SDL_RWFromMem(png.data(), int(png.size()));
+    if (!mem || IMG_SavePNG_RW(pic, mem, 0) != 0) {
+        if (mem) SDL_RWclose(mem);
         return "cannot write " + pngPath + ": " + IMG_GetError();
+    }
+    const size_t n = size_t(SDL_RWtell(mem));
+    SDL_RWclose(mem);
+    std::FILE* f = std::fopen(pngPath.c_str(), "wb");
+    if (!f) return "cannot write " + pngPath + ": " + std::strerror(errno);
+    int failed = 0;
+    if (std::fwrite(png.data(), 1, n, f) != n || std::fflush(f) != 0) failed = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && !failed) failed = errno ? errno : EIO;
+    if (failed) return "cannot write " + pngPath + ": " + std::strerror(failed);
     return {};
 }
 

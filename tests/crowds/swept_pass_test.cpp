@@ -3,11 +3,13 @@
 // same world, bit for bit.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cstdio>
 #include <string>
 
-#include "box2d/run_hash.h"
+#include "crowds/run_hash.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ struct Case {
     int count;
     int steps;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class SweptPass : public ::testing::TestWithParam<Case> {};
 

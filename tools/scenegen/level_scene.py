@@ -1,0 +1,374 @@
+"""The level scene (build index 2): one scene for every level. The level and vehicle managers build
+the saved choices; the interface holds the score, the driving buttons, the pre-run panel with the
+vehicle locks, skins and pose, the pause panel with the settings, the score table, the first level's
+control hints and the stickman builder of the levels that offer it."""
+import json
+import os
+from common import *
+from ui import *
+from shared import *
+import words
+
+H = "HUD"
+GAME = "#HUD:GameMenu"
+GM = "#GameManager"
+IGM = GM + ":IGameManager"
+CAM = "#Main Camera:CamEffect"
+# Levels that offer the stickman builder: from the Foundry on, once the player knows the controls.
+BUILDER_LEVELS = [3, 4, 5, 6, 7, 8]
+
+
+def existing_managers():
+    """The managers as the level scene has them (other work adds levels and vehicles there)."""
+    path = os.path.join(DATA, "scenes/level.json")
+    with open(path, encoding="utf-8") as f:
+        for o in json.load(f)["objects"]:
+            if o.get("name") == "Managers":
+                return o
+    raise SystemExit("level.json has no Managers object")
+
+
+def vehicle_names(managers):
+    names = []
+    for c in managers["components"]:
+        if c["type"] == "TransportManager":
+            for t in c["transport"]:
+                file = t.split("/")[-1]
+                names.append(next(v for v in words.VEHICLES if v[0] == file))
+    return names
+
+
+def drive_button(name, pos, size, anchor, sprite_icon, virtual, icon_size, color=None, extra_children=()):
+    im = comp("Image", sprite="ui/buttonRound")
+    if color:
+        im["color"] = color
+    return obj(name, [rect(pos, size, anchor), im, comp("VirtualButton", buttonName=virtual)],
+               [obj("Icon", [rect((0, 0), icon_size), comp("Image", sprite=sprite_icon, raycastTarget=False)]),
+                *extra_children])
+
+
+def pre_run_panel(vehicles):
+    p = H + "/BtnPanel"
+    vs = []
+    n = len(vehicles)
+    w = 186 if n <= 4 else 150
+    for i, (file, en, ru) in enumerate(vehicles):
+        vp = "%s/Vehicles/Vehicle%d" % (p, i)
+        kids = [obj("Label", [rect((0, 0), (w - 14, 66)), *text("vehicle.%d" % i, en, ru, size=23, color=INK, wrap=True)])]
+        name_on_lock = obj("Name", [rect((0, -4), (w - 12, 26), anchor=(0.5, 1), pivot=(0.5, 1)),
+                                    *text("vehicle.%d" % i, en, ru, size=18, color="#fff6dcb0")])
+        if i > 0:
+            lock = vp + "/Lock"
+            kids.append(obj("Lock", [
+                stretch(), comp("Image", sprite="ui/rowLocked"),
+                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
+                comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
+                     onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
+                comp("ButtonEffect"),
+                comp("ButtonLevel", Name="vehicle%d" % (i + 1), price=words.VEHICLE_PRICES[i - 1]),
+            ], [
+                plain("Price", str(words.VEHICLE_PRICES[i - 1]), (-10, 6), (70, 40), anchor=(1, 0), pivot=(1, 0), fsize=24,
+                      color=GOLD, align="right", shadow=SHADOW),
+                icon("Coin", "ui/coin", (24, 24), (-82, 14), anchor=(1, 0)),
+                obj("Padlock", [rect((8, 10), (24, 24), anchor=(0, 0), pivot=(0, 0)),
+                                comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
+                                comp("Animator", speed=1.6, amount=0.14)]),
+                name_on_lock,
+            ]))
+        vs.append(button("Vehicle%d" % i, vp, ((i - (n - 1) / 2) * (w + 10), 0), (w, 72),
+                         [click(GAME), call("#Managers:TransportManager", "AddCar", i)], children=kids))
+    pose = obj("Pose", [rect((80, 14), (520, 64), anchor=(0.5, 0), pivot=(0.5, 0))], [
+        button("PoseBack", p + "/Pose/PoseBack", (-200, 0), (64, 58), [click(GAME), call(IGM, "BackPose")], color="#f5ead6",
+               children=[plain("Label", "<", (0, 0), (60, 58), fsize=36, color=INK)]),
+        obj("PoseCaption", [rect((0, 12), (320, 30)), *text("prerun.pose", "Pose", "Поза", size=18, color="#fff6dcb0")]),
+        plain("PoseName", "Seated", (0, -12), (320, 36), fsize=28, color=CREAM),
+        button("PoseNext", p + "/Pose/PoseNext", (200, 0), (64, 58), [click(GAME), call(IGM, "NextPose")], color="#f5ead6",
+               children=[plain("Label", ">", (0, 0), (60, 58), fsize=36, color=INK)]),
+    ])
+    for key, (en, ru) in words.POSES.items():
+        word("pose.%s" % key, en, ru)
+    return obj("BtnPanel", [
+        rect((0, -96), (max(780, n * (w + 10) + 40), 250), anchor=(0.5, 1), pivot=(0.5, 1)),
+        comp("Image", sprite="ui/panel"),
+        comp("PreRunPanel", vehicleButtons=["#%s/Vehicles/Vehicle%d:Image" % (p, i) for i in range(n)],
+             _poseName="#%s/Pose/PoseName:TextLabel" % p),
+        comp("PushVehicle", _push="#%s/Badge" % p, firstItem=2, price=words.VEHICLE_PRICES[:max(0, n - 1)]),
+    ], [
+        label("VehicleCaption", "prerun.vehicle", "Vehicle", "Транспорт", (0, -8), (400, 30), anchor=(0.5, 1), pivot=(0.5, 1),
+              size=22, color="#fff6dcc0"),
+        obj("Badge", [rect((-14, -10), (38, 38), anchor=(1, 1), pivot=(1, 1)), comp("Image", sprite="ui/badge", raycastTarget=False)],
+            [plain("Count", "0", (0, 0), (38, 38), fsize=22, color=CREAM)]),
+        obj("Vehicles", [rect((0, -40), (600, 72), anchor=(0.5, 1), pivot=(0.5, 1))], vs),
+        button("Skins", p + "/Skins", (20, 20), (168, 58), [click(GAME), call("#%s/SkinsDialog:Panel" % H, "Show")],
+               anchor=(0, 0), pivot=(0, 0), color="#f5ead6",
+               children=[icon("Icon", "icon/shirt", (32, 32), (10, 0), anchor=(0, 0.5)),
+                         obj("Label", [rect((48, 0), (112, 56), anchor=(0, 0.5), pivot=(0, 0.5)),
+                                       *text("prerun.skins", "Skins", "Облики", size=24, color=INK)])]),
+        pose,
+        label("Start", "prerun.start", "Hold GAS to start", "Жми ГАЗ, чтобы начать", (0, -118), (600, 34), anchor=(0.5, 1),
+              pivot=(0.5, 1), size=24, color=GOLD, shadow=SHADOW),
+    ])
+
+
+def skins_dialog():
+    d = H + "/SkinsDialog"
+    cards = []
+    for n, (en, ru) in enumerate(words.SKINS):
+        cp = "%s/Box/Skin%d" % (d, n)
+        col = SKIN_COLORS[["_maleColor", "_hulkColor", "_spiderColor", "_ironColor", "_capColor", "_deadColor"][n]]
+        kids = [
+            obj("Figure", [rect((0, 18), (90, 110)), comp("Image", sprite="icon/stickman", color=col, preserveAspect=True,
+                                                          raycastTarget=False)]),
+            obj("Name", [rect((0, 8), (200, 40), anchor=(0.5, 0), pivot=(0.5, 0)),
+                         *text("skin.%d" % n, en, ru, size=22, color=INK)]),
+        ]
+        if n > 0:
+            lock = cp + "/Lock"
+            kids.append(obj("Lock", [
+                stretch(), comp("Image", sprite="ui/rowLocked"),
+                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
+                comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
+                     onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
+                comp("ButtonEffect"),
+                comp("ButtonLevel", Name="skin%d" % (n + 1), price=words.SKIN_PRICES[n - 1]),
+            ], [
+                plain("Price", str(words.SKIN_PRICES[n - 1]), (16, 14), (100, 44), anchor=(0.5, 0), pivot=(0.5, 0), fsize=30,
+                      color=GOLD, shadow=SHADOW),
+                icon("Coin", "ui/coin", (30, 30), (-44, 36), anchor=(0.5, 0)),
+                obj("Padlock", [rect((0, 20), (52, 52)), comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
+                                comp("Animator", speed=1.6, amount=0.14)]),
+                obj("Name", [rect((0, -10), (200, 30), anchor=(0.5, 1), pivot=(0.5, 1)),
+                             *text("skin.%d" % n, en, ru, size=20, color="#fff6dcb0")]),
+            ]))
+        x, y = (n % 3 - 1) * 230, 92 - (n // 3) * 190
+        cards.append(button("Skin%d" % n, cp, (x, y), (210, 176),
+                            [click(GAME), call(GM + ":PlayerSettings", "BuySkin", n), call(CAM, "PlayLevel", 2)],
+                            sprite="ui/card", children=kids))
+    hide = [click(GAME), call("#%s:Panel" % d, "Hide")]
+    return dialog("SkinsDialog", d, (760, 620), [
+        label("Title", "skins.title", "Skins", "Облики", (0, -16), (600, 56), anchor=(0.5, 1), pivot=(0.5, 1), size=40, color=GOLD,
+              shadow=SHADOW),
+        *cards,
+        button("Close", d + "/Box/Close", (0, 18), (220, 58), hide, anchor=(0.5, 0), pivot=(0.5, 0),
+               children=[caption("common.close", "Close", "Закрыть", 28, CREAM, SHADOW)]),
+    ], hide, priority=15)
+
+
+def buy_dialog():
+    d = H + "/BuyDialog"
+    hide = [click(GAME), call("#%s:Panel" % d, "Hide")]
+    return dialog("BuyDialog", d, (560, 300), [
+        label("Title", "buy.title", "Unlock it?", "Открыть?", (0, -26), (520, 60), anchor=(0.5, 1), pivot=(0.5, 1), size=42,
+              color=GOLD, shadow=SHADOW),
+        icon("Coin", "ui/coin", (46, 46), (-64, 22)),
+        plain("Price", "0", (66, 22), (200, 56), fsize=44, color=CREAM, align="left"),
+        button("Ok", d + "/Box/Ok", (-130, 26), (220, 70), [], anchor=(0.5, 0), pivot=(0.5, 0),
+               children=[caption("buy.ok", "Buy", "Купить", 32, CREAM, SHADOW)]),
+        button("No", d + "/Box/No", (130, 26), (220, 70), hide + [call("#%s:BuyLevel" % H, "ButtonNo")],
+               anchor=(0.5, 0), pivot=(0.5, 0), color="#f5ead6", children=[caption("buy.no", "Not now", "Не сейчас", 30)]),
+    ], hide, priority=20)
+
+
+def pause_panel():
+    d = H + "/PausePanel"
+    resume = [click(GAME), call(IGM, "OnPause", False), call(GAME, "ResumeGame", False), call("#%s:Panel" % d, "Hide")]
+    leave = [click(GAME), call(IGM, "OnPause", False), call(GAME, "ResumeGame", False)]
+
+    def item(name, y, key, en, ru, actions, color=None, ink=INK):
+        return button(name, "%s/Box/%s" % (d, name), (0, y), (340, 76), actions, color=color,
+                      children=[caption(key, en, ru, 32, ink, SHADOW if ink == CREAM else None)])
+
+    return dialog("PausePanel", d, (460, 520), [
+        label("Title", "pause.title", "Paused", "Пауза", (0, -24), (400, 64), anchor=(0.5, 1), pivot=(0.5, 1), size=52, color=CREAM,
+              shadow=SHADOW),
+        item("Resume", 100, "pause.resume", "Resume", "Продолжить", resume, ink=CREAM),
+        item("Restart", 10, "pause.restart", "Restart", "Заново", leave + [call(CAM, "PlayLevel", 2)], color="#f5ead6"),
+        item("Settings", -80, "pause.settings", "Settings", "Настройки", [click(GAME), call("#%s/SettingsPanel:Panel" % H, "Show")],
+             color="#f5ead6"),
+        item("Menu", -170, "pause.menu", "Main menu", "Главное меню", leave + [call(CAM, "PlayLevel", 1)], color="#f5ead6"),
+    ], resume, priority=5)
+
+
+def score_table():
+    d = H + "/ScoreTable"
+    rows = [("Udary", "score.hits", "Hits", "Удары", 26), ("Perelomy", "score.fractures", "Fractures", "Переломы", 26),
+            ("BodyParts", "score.parts", "Lost parts", "Потеряно частей", 26), ("InFly", "score.air", "Air time", "В воздухе", 26)]
+    kids = [label("Title", "score.title", "Finish!", "Финиш!", (0, -18), (500, 64), anchor=(0.5, 1), pivot=(0.5, 1), size=52,
+                  color=GOLD, shadow="#000000a0")]
+    y = -100
+    for name, key, en, ru, fs in rows:
+        kids.append(label("Caption" + name, key, en, ru, (40, y), (260, 40), anchor=(0, 1), pivot=(0, 1), size=fs, align="left",
+                          color="#fff6dcc8"))
+        kids.append(plain("Score" + name, "0", (-40, y), (280, 40), anchor=(1, 1), pivot=(1, 1), fsize=fs, align="right"))
+        y -= 45
+    kids += [
+        label("CaptionCrash", "score.crash", "Crash score", "Очки за аварию", (40, -290), (300, 44), anchor=(0, 1), pivot=(0, 1),
+              size=30, align="left", color=GOLD),
+        plain("CrashScore", "0", (-40, -290), (240, 44), anchor=(1, 1), pivot=(1, 1), fsize=30, align="right", color=GOLD,
+              extra=[comp("ScoreTotal", isCurrentScore=True)]),
+        label("CaptionTotal", "score.total", "Total", "Всего", (40, -340), (300, 44), anchor=(0, 1), pivot=(0, 1), size=30,
+              align="left", color="#fff6dcc8"),
+        plain("TotalScore", "0", (-40, -340), (240, 44), anchor=(1, 1), pivot=(1, 1), fsize=30, align="right"),
+        button("Restart", d + "/Restart", (-130, 28), (230, 76), [click(GAME), call(CAM, "PlayLevel", 2)], anchor=(0.5, 0),
+               pivot=(0.5, 0), children=[caption("score.again", "Again", "Ещё раз", 32, CREAM, SHADOW)]),
+        button("Menu", d + "/Menu", (130, 28), (230, 76), [click(GAME), call(CAM, "PlayLevel", 1)], anchor=(0.5, 0), pivot=(0.5, 0),
+               color="#f5ead6", children=[caption("score.menu", "Menu", "Меню", 32)]),
+    ]
+    return obj("ScoreTable", [rect((0, 0), (580, 520)), comp("Image", sprite="ui/panel"),
+                              comp("EscapeLayer", priority=5, onEscape=[click(GAME), call(CAM, "PlayLevel", 1)])], kids)
+
+
+def hints():
+    """The first level's control hints: what each button does, for the vehicle chosen."""
+    def line(name, key, en, ru, y, size, color=CREAM):
+        return obj(name, [rect((0, y), (980, size + 14), anchor=(0.5, 0), pivot=(0.5, 0)),
+                          *text(key, en, ru, size=size, color=color, shadow="#2b2118c0")])
+    return obj("Hints", [stretch(), comp("ShowOnLevels", levels=[0]),
+                         comp("ControlHints", seconds=7, _nitro="#%s/Hints/Nitro" % H, _fire="#%s/Hints/Fire" % H)], [
+        line("Gas", "hint.gas", "Hold GAS (Right or D) to drive", "Держи ГАЗ (→ или D), чтобы ехать", 262, 34, GOLD),
+        line("Brake", "hint.brake", "BRAKE (Left or A) slows you down", "ТОРМОЗ (← или A) сбавляет ход", 224, 24),
+        line("Turn", "hint.turn", "Upside down? TURN (T) puts you back on your wheels",
+             "Перевернулся? ПОВОРОТ (T) ставит тебя на колёса", 192, 24),
+        line("Nitro", "hint.nitro", "BOOM (Space) fires the nitro", "БУМ (Пробел) включает нитро", 160, 24),
+        line("Fire", "hint.fire", "BOOM (Space) fires the gun", "БУМ (Пробел) стреляет из пушки", 160, 24),
+    ])
+
+
+def builder():
+    b = H + "/Builder"
+    kinds = []
+    for i, (en, ru) in enumerate(words.BUILDER_KINDS):
+        kp = "%s/Panel/Kinds/Kind%d" % (b, i)
+        kinds.append(obj("Kind%d" % i, [rect((i * 96, 0), (86, 86), anchor=(0, 0.5), pivot=(0, 0.5)),
+                                         comp("Image", sprite="ui/buttonRound"),
+                                         comp("Button", onClick=[click(GAME), call("#%s:CreateStickman" % b, "ChangeStick", i)]),
+                                         comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % kp, "onPointerDown")],
+                                              onPointerUp=[call("#%s:ButtonEffect" % kp, "onPointerUp")]),
+                                         comp("ButtonEffect")], [
+            obj("Fill", [rect((0, 0), (78, 78)), comp("Image", sprite="ui/buttonRound", color="#f5c45180", fillMethod="vertical",
+                                                        raycastTarget=False)]),
+            icon("Icon", "icon/stickman", (48, 48), (0, 6)),
+            obj("Name", [rect((0, 4), (86, 22), anchor=(0.5, 0), pivot=(0.5, 0)),
+                         *text("builder.kind%d" % i, en, ru, size=14, color=INK)]),
+        ]))
+    helper = obj("HelperText", [rect((0, 150), (640, 150), anchor=(0.5, 0), pivot=(0.5, 0)), comp("Image", sprite="ui/panel")], [
+        obj("Text", [rect((0, -12), (600, 80), anchor=(0.5, 1), pivot=(0.5, 1)),
+                     *text("builder.help", "Tap anywhere to drop a stickman in the way!",
+                           "Коснись экрана, чтобы бросить человечка на пути!", size=28, color=CREAM, wrap=True)]),
+        button("GotIt", b + "/HelperText/GotIt", (0, 12), (200, 54), [click(GAME), call("#Hand:HandHelper", "HideHelper")],
+               anchor=(0.5, 0), pivot=(0.5, 0), children=[caption("builder.gotIt", "Got it", "Понятно", 26, CREAM, SHADOW)]),
+    ], active=False)
+    return obj("Builder", [stretch(), comp("ShowOnLevels", levels=BUILDER_LEVELS),
+                           comp("CreateStickman",
+                                goStick=["@templates/figures/builder_ragdoll", "@templates/figures/builder_stiff",
+                                         "@templates/figures/builder_pair", "@templates/figures/builder_tower",
+                                         "@templates/figures/builder_crowd"],
+                                _buttons=["#%s/Panel/Kinds/Kind%d:Button" % (b, i) for i in range(5)],
+                                _images=["#%s/Panel/Kinds/Kind%d/Fill:Image" % (b, i) for i in range(5)],
+                                panel="#%s/Panel" % b, handler="#Hand", textHelper="#%s/HelperText" % b)], [
+        obj("Panel", [stretch()], [
+            # Touching the world (anything no other control covers) drops a figure there.
+            obj("CreateArea", [stretch(), comp("VirtualButton", buttonName="Create")]),
+            obj("Kinds", [rect((20, 200), (5 * 96, 90), anchor=(0, 0), pivot=(0, 0))], kinds),
+        ], active=False),
+        helper,
+    ])
+
+
+def hud(vehicles):
+    total = obj("TotalBox", [rect((18, -16), (250, 78), anchor=(0, 1), pivot=(0, 1)), comp("Image", sprite="ui/scoreBox")], [
+        icon("Coin", "ui/coin", (42, 42), (14, 0), anchor=(0, 0.5)),
+        label("TotalCaption", "hud.total", "Total", "Всего", (66, 16), (176, 28), anchor=(0, 0.5), pivot=(0, 0.5), size=20,
+              color=CREAM, align="left"),
+        plain("Total", "0", (66, -12), (176, 40), anchor=(0, 0.5), pivot=(0, 0.5), fsize=32, color=GOLD, align="left",
+              extra=[comp("ScoreTotal")]),
+    ])
+    pause_actions = [click(GAME), call(IGM, "OnPause", True), call(GAME, "ResumeGame", True), call("#%s/PausePanel:Panel" % H, "Show")]
+    settings = settings_panel(H + "/SettingsPanel", GAME, GM)
+    for c in settings["components"]:
+        if c["type"] == "EscapeLayer":
+            c["priority"] = 12
+    return obj(H, [
+        comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5, sortingOrder=20),
+        comp("AudioSource", volume=0.8),
+        comp("GameMenu", _sfxClick="click"),
+        comp("BuyLevel", _okBuy="#%s/BuyDialog/Box/Ok:Button" % H, _noBuy="#%s/BuyDialog/Box/No:Button" % H,
+             _panelBuy="#%s/BuyDialog" % H, _clip="click", _txtPrice="#%s/BuyDialog/Box/Price:TextLabel" % H),
+        comp("EscapeKey", whenNothingOpen=pause_actions),
+    ], [
+        builder(),
+        total,
+        plain("CurentScore", "0", (0, -14), (360, 64), anchor=(0.5, 1), pivot=(0.5, 1), fsize=52, color=CREAM, shadow="#2b2118b0"),
+        button("BtnPause", H + "/BtnPause", (-18, -16), (72, 72), pause_actions, anchor=(1, 1), pivot=(1, 1), sprite="ui/buttonRound",
+               children=[icon("Icon", "icon/pause", (30, 34))]),
+        drive_button("BtnBrake", (28, 28), (150, 150), (0, 0), "icon/brake", "Brake", (66, 72)),
+        drive_button("BtnGas", (-28, 28), (170, 170), (1, 0), "icon/gas", "Jump", (76, 82)),
+        drive_button("BtnBoom", (-218, 40), (120, 120), (1, 0), "icon/boom", "Boom", (62, 62)),
+        drive_button("BtnTurn", (200, 40), (110, 110), (0, 0), "icon/turn", "Turn", (58, 58)),
+        obj("BtnFire", [rect((-60, 220), (110, 110), (1, 0)), comp("Image", sprite="ui/buttonRound", color="#f09a8a", fillMethod="vertical"),
+                        comp("VirtualButton", buttonName="Boom")],
+            [obj("Label", [stretch(), *text("hud.fire", "FIRE", "ОГОНЬ", size=26, color=INK)])]),
+        hints(),
+        pre_run_panel(vehicles),
+        score_table(),
+        pause_panel(),
+        skins_dialog(),
+        buy_dialog(),
+        settings,
+        debug_overlay(H, "CarGUI", "debug.driveKeys",
+                      "F3 hides this  ·  D/A drive and brake  ·  Space boom  ·  T turn  ·  Esc pause",
+                      "F3 скрывает  ·  D/A газ и тормоз  ·  Пробел бум  ·  T поворот  ·  Esc пауза"),
+        black(),
+    ])
+
+
+def fix_anchor(o):
+    # drive_button passes the anchor as the third rect argument: pivots follow the anchor.
+    return o
+
+
+def scene():
+    managers = existing_managers()
+    vehicles = vehicle_names(managers)
+    hand = obj("Hand", [comp("Sprite", sprite="icon/hand", sortingOrder=20), comp("Animator", speed=1.2, amount=0.12),
+                        comp("HandHelper", text="#%s/Builder/HelperText" % H, gaz="#%s/Builder/Panel/Kinds" % H),
+                        # A few demonstrations, behind the vehicle: they must not stop the run.
+                        comp("IntervalActions", interval=2.5, firstDelay=0.8, repeats=3,
+                             onTick=[call("#Hand:HandHelper", "AddStick")])],
+               position=[-9, 7, 0], scale=[2.2, 2.2], active=False)
+    levels = [l[0] for l in words.LEVELS]
+    objects = [
+        obj("GameManager", [
+            comp("IGameManager", _scoreTable="#%s/ScoreTable" % H,
+                 _txttotalScore="#%s/ScoreTable/TotalScore:TextLabel" % H, _txtcurentScore="#%s/CurentScore:TextLabel" % H,
+                 _txtscoreUdary="#%s/ScoreTable/ScoreUdary:TextLabel" % H,
+                 _txtscorePerelomy="#%s/ScoreTable/ScorePerelomy:TextLabel" % H,
+                 _txtscoreBodyParts="#%s/ScoreTable/ScoreBodyParts:TextLabel" % H,
+                 _txtscoreInFly="#%s/ScoreTable/ScoreInFly:TextLabel" % H,
+                 _btnTurn="#%s/BtnTurn" % H, _btnPanel="#%s/BtnPanel" % H, _btnFire="#%s/BtnFire" % H),
+            # Right after the game manager: it reads the counters the moment they became the score.
+            comp("CrashTally"),
+            comp("GameController", onBlood=True),
+            player_settings(),
+            fatman(),
+            accessibility(H + "/SettingsPanel"),
+        ]),
+        managers,
+        localization(),
+        obj("Main Camera", [
+            comp("Camera", orthographicSize=17, background="#9fd0ea"),
+            comp("CameraFollow", damping=0.35, lookAheadFactor=6),
+            comp("Vignette"),
+            comp("CamEffect", _black="#%s/Black:Image" % H),
+            comp("LevelBackdrop", backdrops=["@templates/backdrops/%s" % b for b in
+                                             ["meadow", "quarry", "sawmill", "foundry", "downtown"]],
+                 skies=["#9fd0ea", "#c7d6df", "#b8d8c8", "#d8b8a0", "#a8c0e0"]),
+        ], tag="MainCamera", position=[0, 2, -10]),
+        # The tutorial hand points behind the start: its demonstrations fall where the vehicle has left.
+        hand,
+        hud(vehicles),
+        *kept_objects("scenes/level.json"),
+    ]
+    return {"name": "Level", "objects": objects}
