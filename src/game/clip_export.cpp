@@ -98,6 +98,7 @@ ClipExport::ClipExport(std::shared_ptr<const Replay> replay, ReplayPlayerOptions
     }
     renderer_ = std::make_unique<Renderer>(sdl_, surface_.get());
     renderer_->setViewOverride(request_.view);
+    renderer_->setInterface(request_.interface);
     std::error_code ec;
     if (fs::path dir = fs::path(request_.path).parent_path(); !dir.empty()) fs::create_directories(dir, ec);
     if (endsWith(request_.path, ".gif")) {

@@ -23,6 +23,7 @@ struct ClipRequest {
     // ".gif": one animated image. ".png": a sequence beside it, NAME-0001.png, NAME-0002.png, ...
     std::string path;
     std::optional<Renderer::ViewOverride> view;  // a free camera; nothing: the run's own
+    bool interface = true;                       // the run's interface drawn over it
 
     static constexpr double kMinSpeed = 1.0 / 16, kMaxSpeed = 4;
     // The pictures the clip has: its length in the clip's own time, at `fps` (at least one).

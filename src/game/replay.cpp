@@ -131,6 +131,7 @@ std::string startLines(const ReplayStart& s) {
         h += "\n";
     }
     if (s.loadInFirstFrame) h += "load first-frame\n";
+    if (!s.ads.empty()) h += "ads " + escape(s.ads) + "\n";
     return h;
 }
 
@@ -168,6 +169,10 @@ std::string readStartLine(ReplayStart& s, std::string_view kind, const std::vect
         if (f.size() - 1 > Replay::kMaxButtons) return "more than " + std::to_string(Replay::kMaxButtons) + " prior buttons";
         s.prior.clear();
         for (size_t i = 1; i < f.size(); ++i) s.prior.push_back(unescape(std::string(f[i])));
+    } else if (kind == "ads") {
+        if (f.size() != 2 || (f[1] != "on" && f[1] != "off" && f[1] != "desktop" && f[1] != "record"))
+            return "ads takes on, off, desktop or record";
+        s.ads = std::string(f[1]);
     } else if (kind == "load") {
         if (f.size() != 2 || f[1] != "first-frame") return "load takes first-frame";
         s.loadInFirstFrame = true;
@@ -193,7 +198,7 @@ ReplayRecorder::ReplayRecorder(const std::string& path, uint64_t seed, int scene
     }
     // Version 3 only when a line of it is there, so plain recordings stay readable by version 2 readers.
     const bool v3 = !start.dataHash.empty() || start.random || start.clock || !start.prior.empty() ||
-                    start.loadInFirstFrame;
+                    start.loadInFirstFrame || !start.ads.empty();
     std::string h = std::string("wreckline-replay ") + (v3 ? "3" : "2") + "\nseed " + std::to_string(seed) +
                     "\nscene " + std::to_string(scene) + "\n";
     for (auto& e : prefs.entries()) h += "pref " + escape(e.key) + " " + e.type + " " + escape(e.value) + "\n";

@@ -33,6 +33,7 @@ struct ReplayStart {
     std::optional<Clock> clock;
     std::vector<std::string> prior;  // the buttons held in the frame before the first
     bool loadInFirstFrame = false;   // the scene loads in the first frame's tick, as from another scene
+    std::string ads;                 // the stand-in ad host the run had (desktop in a window), else empty
 };
 
 // A moment of the run, written after the frame it happened in: "hit", "fracture", "part" (the

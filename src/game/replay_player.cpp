@@ -32,20 +32,20 @@ std::unique_ptr<ReplayPlayer> ReplayPlayer::open(std::shared_ptr<const Replay> r
     return p;
 }
 
-bool ReplayPlayer::restart(std::string& error) {
+std::unique_ptr<GameApp> ReplayPlayer::fresh(std::vector<std::string>& warnings, std::string& error) const {
     const Replay& r = *replay_;
-    app_.reset();  // one game at a time: the old one goes first
     GameOptions o;
     o.dataDir = options_.dataDir;
     o.seed = r.seed;
     o.headless = true;
     o.memoryPrefs = true;  // a replay never reads or changes the player's saves
-    o.ads = options_.ads;
-    app_ = std::make_unique<GameApp>(o);
-    Services& s = app_->services();
-    warnings_.clear();
+    // The host the run had, unless asked for another.
+    o.ads = options_.ads.empty() ? r.start.ads : options_.ads;
+    auto app = std::make_unique<GameApp>(o);
+    Services& s = app->services();
+    warnings.clear();
     for (auto& e : r.prefs)
-        if (std::string bad = s.prefs->setEntry(e); !bad.empty()) warnings_.push_back(bad);
+        if (std::string bad = s.prefs->setEntry(e); !bad.empty()) warnings.push_back(bad);
     if (r.start.random) s.random.setState(*r.start.random);
     if (r.start.clock) {
         s.time.frameCount = r.start.clock->frames;
@@ -59,17 +59,34 @@ bool ReplayPlayer::restart(std::string& error) {
         for (auto& b : r.start.prior) s.input.setDown(b);
         s.input.endFeed();
     }
-    played_ = 0;
     if (r.start.loadInFirstFrame) {
-        app_->scenes().load(r.scene);
-        return true;
+        app->scenes().load(r.scene);
+        return app;
     }
-    std::string err = app_->start(r.scene);
+    std::string err = app->start(r.scene);
     if (!err.empty()) {
         error = "scene " + std::to_string(r.scene) + " cannot load: " + err;
-        return false;
+        return nullptr;
     }
-    return true;
+    return app;
+}
+
+void ReplayPlayer::prepare() {
+    if (spare_) return;
+    std::string err;
+    spare_ = fresh(spareWarnings_, err);
+}
+
+bool ReplayPlayer::restart(std::string& error) {
+    played_ = 0;
+    if (spare_) {
+        app_ = std::move(spare_);
+        warnings_ = std::move(spareWarnings_);
+        return true;
+    }
+    app_.reset();  // the old game goes before the new one is made
+    app_ = fresh(warnings_, error);
+    return app_ != nullptr;
 }
 
 bool ReplayPlayer::step() {
@@ -90,8 +107,9 @@ bool ReplayPlayer::seek(size_t frame, size_t budget) {
 }
 
 size_t ReplayPlayer::framesAt(double seconds) const {
-    // seconds_ is sorted (steps are never negative); the last frame whose end is not after `seconds`.
-    auto it = std::upper_bound(seconds_.begin(), seconds_.end(), seconds + 1e-9);
+    // seconds_ is sorted (steps are never negative); the last frame whose end is not after `seconds`
+    // (a tenth of a millisecond of leeway: float steps summed drift past round times).
+    auto it = std::upper_bound(seconds_.begin(), seconds_.end(), seconds + 1e-4);
     return size_t(it - seconds_.begin()) - 1;
 }
 

@@ -16,7 +16,7 @@ namespace wl {
 
 struct ReplayPlayerOptions {
     std::string dataDir;   // the game's data folder (empty: as GameApp finds it)
-    std::string ads;       // the stand-in ad host, as on the command line (empty: the recorded setting)
+    std::string ads;       // the stand-in ad host, as on the command line (empty: the one recorded, else the setting)
     std::string dataHash;  // this game's data hash; a recording with another one is refused
     std::string file;      // the recording's name, for messages
 };
@@ -47,6 +47,9 @@ class ReplayPlayer {
     // it is there. A game that cannot be made again leaves the error in `error` and returns true.
     bool seek(size_t frame, size_t budget = 0);
     const std::string& error() const { return error_; }
+    // Makes a game at the state the run began in ahead of need (in a moment of rest), so the next
+    // seek back need not wait for one to be made.
+    void prepare();
 
     // Seconds of the run after `frames` frames (the sum of their time steps).
     double secondsAt(size_t frames) const { return seconds_[frames < seconds_.size() ? frames : seconds_.size() - 1]; }
@@ -56,12 +59,14 @@ class ReplayPlayer {
 
   private:
     ReplayPlayer(std::shared_ptr<const Replay> replay, ReplayPlayerOptions options);
-    // A new game at the state the run began in.
+    // A new game at the state the run began in (the one prepared, if there is one).
     bool restart(std::string& error);
+    std::unique_ptr<GameApp> fresh(std::vector<std::string>& warnings, std::string& error) const;
 
     std::shared_ptr<const Replay> replay_;
     ReplayPlayerOptions options_;
-    std::unique_ptr<GameApp> app_;
+    std::unique_ptr<GameApp> app_, spare_;
+    std::vector<std::string> spareWarnings_;
     size_t played_ = 0;
     std::vector<double> seconds_;
     std::vector<std::string> warnings_;

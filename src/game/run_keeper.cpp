@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "game/data_hash.h"
 #include "game/game_app.h"
+#include "platform/platform.h"
 #include "run/crash_tally.h"
 #include "run/i_game_manager.h"
 #include "run/level_manager.h"
@@ -89,6 +90,7 @@ void RunKeeper::begin(bool loadsInFirstFrame) {
     st.clock = ReplayStart::Clock{s.time.frameCount, s.time.unscaledTime, s.time.timeScale, s.time.fixedDeltaTime};
     if (loadsInFirstFrame) st.prior = std::move(prior_);
     st.loadInFirstFrame = loadsInFirstFrame;
+    if (Platform* pl = s.platform) st.ads = pl->options().ads;
     std::string err;
     rec_ = std::make_unique<ReplayRecorder>(runs_.folder() + "/" + file_, app_.options().seed, kLevelScene, *s.prefs,
                                             st, err);

@@ -28,6 +28,7 @@ std::string CrashItems::json() const {
                     ",\"partPoints\":" + i(partPoints) + ",\"airTime\":" + jsonFloat(airTime) +
                     ",\"airPoints\":" + i(airPoints) + ",\"crashScore\":" + i(crashScore) +
                     ",\"bestMomentFrame\":" + i(bestMomentFrame) + ",\"bestMomentPoints\":" + i(bestMomentPoints) +
+                    ",\"bestMomentSeconds\":" + jsonFloat(float(bestMomentSeconds)) +
                     ",\"firstFractureFrame\":" + i(firstFractureFrame) + ",\"biggestHitFrame\":" + i(biggestHitFrame) +
                     ",\"biggestHitPoints\":" + i(biggestHitPoints) + ",\"finished\":" + (finished ? "true" : "false") +
                     "}";
@@ -43,6 +44,7 @@ void CrashTally::onStart() {
 
 void CrashTally::onFrame() {
     const uint64_t frame = frames_++;
+    if (frame == 0) origin_ = time().unscaledTime - time().unscaledDeltaTime;
     IGameManager* gm = _iManager.get();
     if (!gm || items_.finished) return;
     // From the finish on the crash score stands still, and so do its items.
@@ -70,6 +72,7 @@ void CrashTally::onFrame() {
         if (d > items_.bestMomentPoints) {
             items_.bestMomentPoints = d;
             items_.bestMomentFrame = int64_t(frame);
+            items_.bestMomentSeconds = time().unscaledTime - origin_;
         }
     }
     lastHit_ = gm->scoreUdary;

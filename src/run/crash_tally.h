@@ -35,6 +35,7 @@ struct CrashItems {
     int32_t crashScore = 0;
     int64_t bestMomentFrame = -1;  // -1: the score never moved
     int32_t bestMomentPoints = 0;
+    double bestMomentSeconds = 0;  // seconds of the run (real time) when that frame ended
     int64_t firstFractureFrame = -1;
     int64_t biggestHitFrame = -1;
     int32_t biggestHitPoints = 0;
@@ -63,6 +64,7 @@ class CrashTally : public Component {
     CrashItems items_;
     std::vector<CrashMoment> moments_;
     uint64_t frames_ = 0;
+    double origin_ = 0;  // the real clock when the scene's first frame began
     int32_t lastHit_ = 0, lastFracture_ = 0, lastParts_ = 0, lastScore_ = 0;
     float lastFly_ = 0;
 };

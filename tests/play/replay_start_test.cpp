@@ -25,6 +25,7 @@ TEST(ReplayStart, ComesBackFromTheFileAsItWentIn) {
     st.clock = ReplayStart::Clock{123456789012ull, 1234.5678901234567, 0.3f, 0.006f};
     st.prior = {"Jump", "Space in name"};
     st.loadInFirstFrame = true;
+    st.ads = "desktop";
     {
         std::string err;
         ReplayRecorder rec(file, 9, 2, *app.services().prefs, st, err);
@@ -50,6 +51,7 @@ TEST(ReplayStart, ComesBackFromTheFileAsItWentIn) {
     EXPECT_EQ(r->start.clock->fixedDeltaTime, st.clock->fixedDeltaTime);
     EXPECT_EQ(r->start.prior, st.prior);
     EXPECT_TRUE(r->start.loadInFirstFrame);
+    EXPECT_EQ(r->start.ads, "desktop");
     ASSERT_EQ(r->events.size(), 2u);
     EXPECT_EQ(r->events[0].frame, 1u);
     EXPECT_EQ(r->events[0].kind, "fracture");
@@ -111,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ClockNegativeSeconds", "wreckline-replay 3\nclock 1 -1 1 0.02\nend\n",
                 "2: clock needs FRAMES SECONDS TIMESCALE STEP (a scale of 0 to 100, a step above 0 up to 1 s)"},
         BadLine{"LoadOther", "wreckline-replay 3\nload later\nend\n", "2: load takes first-frame"},
+        BadLine{"AdsOther", "wreckline-replay 3\nads tv\nend\n", "2: ads takes on, off, desktop or record"},
         BadLine{"DataTwoFields", "wreckline-replay 3\ndata a b\nend\n", "2: data needs the data folder's hash"},
         BadLine{"EventBeforeFrames", "wreckline-replay 3\nevent 0 hit 3\nf 0x1p-6 0x0p+0 0\nend\n",
                 "2: an event of a frame not recorded yet"},

@@ -478,9 +478,10 @@ void Renderer::draw(Scene& scene, int width, int height) {
     if (!vig || !vig->enabled()) vig = scene.find<Vignette>();
     if (vig && vig->enabled()) drawVignette(vig->intensity);
 
-    std::vector<ScreenOverlay*> overlays = scene.module<DrawLists>().overlays();
+    std::vector<ScreenOverlay*> overlays;
+    if (interface_) overlays = scene.module<DrawLists>().overlays();
     SceneManager* sm = scene.services().scenes;
-    if (sm && sm->active() == &scene && &sm->persistent() != &scene) {
+    if (interface_ && sm && sm->active() == &scene && &sm->persistent() != &scene) {
         // Objects kept across loads (dialogs) stay above whatever the level shows.
         std::vector<ScreenOverlay*> kept = sm->persistent().module<DrawLists>().overlays();
         overlays.insert(overlays.end(), kept.begin(), kept.end());

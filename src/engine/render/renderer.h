@@ -75,6 +75,8 @@ class Renderer {
         float halfHeight = 17;
     };
     void setViewOverride(std::optional<ViewOverride> v) { viewOverride_ = v; }
+    // Whether the interface (canvases and other overlays) is drawn over the world; on by default.
+    void setInterface(bool on) { interface_ = on; }
 
     Painter& painter() { return painter_; }
     SDL_Renderer* sdl() const { return painter_.sdl(); }
@@ -100,6 +102,7 @@ class Renderer {
     std::set<std::string, std::less<>> warned_;
     Stats stats_;
     std::optional<ViewOverride> viewOverride_;
+    bool interface_ = true;
     std::vector<std::unique_ptr<DrawList>> partLists_;
     std::vector<std::unique_ptr<Painter>> partPainters_;
 };
