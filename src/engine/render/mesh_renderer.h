@@ -49,6 +49,15 @@ class MeshRenderer : public Drawable {
         // The same area as convex pieces (first vertex, count), each within one cell: the tiled
         // pattern is cut against these, so a tile inside a whole cell needs no cutting.
         std::vector<std::pair<int, int>> pieces;
+        // Everything is stored column by column (local x in [i, i + 1) * kCell), columns in rising
+        // i, so a long mesh of which a screen shows a few columns is drawn by those alone. `local`
+        // holds the triangles again, each column's counted from its first vertex.
+        struct Column {
+            int i = 0;
+            int vBegin = 0, vEnd = 0, tBegin = 0, tEnd = 0;
+        };
+        std::vector<Column> columns;
+        std::vector<int> local;
     };
     static constexpr float kCell = 4;
     const Geometry& geometry(const MeshFilter& f);

@@ -75,6 +75,19 @@ Affine2 objectToWorld(const SceneObject& o, bool flipX = false, bool flipY = fal
     return Affine2::trs(p.xy(), o.rotation(), {flipX ? -s.x : s.x, flipY ? -s.y : s.y});
 }
 
+// The inverse of an affine map whose determinant is not zero.
+Affine2 inverse(const Affine2& m) {
+    const float det = m.det();
+    Affine2 inv;
+    inv.a = m.d / det;
+    inv.b = -m.b / det;
+    inv.c = -m.c / det;
+    inv.d = m.a / det;
+    inv.tx = -(inv.a * m.tx + inv.c * m.ty);
+    inv.ty = -(inv.b * m.tx + inv.d * m.ty);
+    return inv;
+}
+
 Color lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -236,15 +249,8 @@ void drawMeshPattern(Painter& p, const MeshRenderer& m, const MeshRenderer::Geom
     PatternTris pt;
     buildPattern(pat, m.patternColor, toScreen.maxScale() * std::max(m.patternSize.x, m.patternSize.y), pt);
     // The visible part of the screen in the mesh's own units.
-    Affine2 inv;
-    float det = toScreen.det();
-    if (std::fabs(det) < 1e-12f) return;
-    inv.a = toScreen.d / det;
-    inv.b = -toScreen.b / det;
-    inv.c = -toScreen.c / det;
-    inv.d = toScreen.a / det;
-    inv.tx = -(inv.a * toScreen.tx + inv.c * toScreen.ty);
-    inv.ty = -(inv.b * toScreen.tx + inv.d * toScreen.ty);
+    if (std::fabs(toScreen.det()) < 1e-12f) return;
+    const Affine2 inv = inverse(toScreen);
     Vec2 corners[4] = {inv.apply({0, 0}), inv.apply({float(v.width), 0}),
                        inv.apply({float(v.width), float(v.height)}), inv.apply({0, float(v.height)})};
     Vec2 vlo = corners[0], vhi = corners[0];
@@ -315,12 +321,34 @@ void drawMesh(Painter& p, MeshRenderer& m, const View& v, const SpriteLibrary* l
     if (!f || f->vertices.size() < 3) return;
     Affine2 toScreen = v.worldToScreen * objectToWorld(o);
     const MeshRenderer::Geometry& g = m.geometry(*f);
-    pts.resize(g.vertices.size());
-    for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(g.vertices[i]);
     p.setBlend(SDL_BLENDMODE_BLEND);
-    if (m.color.a > 0)
-        p.fillTriangles(pts.data(), int(pts.size()), g.triangles.data(), int(g.triangles.size()),
-                        toSdl(m.color));
+    if (m.color.a > 0 && !g.columns.empty()) {
+        // Only the columns the screen shows: a level's ground is many screens long.
+        int first = g.columns.front().i, last = g.columns.back().i;
+        if (float det = toScreen.det(); std::fabs(det) > 1e-12f) {
+            const Affine2 inv = inverse(toScreen);
+            const float margin = 2;  // pixels
+            float lo = 1e30f, hi = -1e30f;
+            for (Vec2 c : {Vec2{-margin, -margin}, Vec2{float(v.width) + margin, -margin},
+                           Vec2{-margin, float(v.height) + margin},
+                           Vec2{float(v.width) + margin, float(v.height) + margin}}) {
+                float x = inv.apply(c).x;
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+            first = std::max(first, int(std::floor(lo / MeshRenderer::kCell)));
+            last = std::min(last, int(std::floor(hi / MeshRenderer::kCell)));
+        }
+        auto col = std::lower_bound(g.columns.begin(), g.columns.end(), first,
+                                    [](const MeshRenderer::Geometry::Column& c, int i) { return c.i < i; });
+        const SDL_Color color = toSdl(m.color);
+        for (; col != g.columns.end() && col->i <= last; ++col) {
+            const int n = col->vEnd - col->vBegin;
+            pts.resize(size_t(n));
+            for (int i = 0; i < n; ++i) pts[size_t(i)] = toScreen.apply(g.vertices[size_t(col->vBegin + i)]);
+            p.fillTriangles(pts.data(), n, g.local.data() + col->tBegin, col->tEnd - col->tBegin, color);
+        }
+    }
     ++st.meshes;
     const SpriteDef* pat = (m.pattern && lib) ? lib->resolve(m.pattern) : nullptr;
     if (m.pattern && !pat)
