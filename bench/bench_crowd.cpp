@@ -11,7 +11,9 @@
 // CrowdBox2D runs Box2D's swept pass on every step (its default); CrowdBox2DUnswept never does.
 //
 // Props: N loose boxes in the level scene, spread apart or pressed into each other, 10 s of game
-// time; `wall_per_game_s` is the wall time one game second costs (under 1 is real time).
+// time; `wall_per_game_s` is the wall time one game second costs (under 1 is real time). `awake`:
+// pressed into each other and never allowed to sleep, the worst a level can ask of the engine,
+// for the number of loose bodies a level may hold.
 //
 // This file is built twice: bench_crowd on our patched Box2D, bench_crowd_system on the system's.
 #include <benchmark/benchmark.h>
@@ -92,7 +94,7 @@ void CrowdBox2D(benchmark::State& state, bool swept) {
     state.counters["mean_ms"] = total / kFrames;
 }
 
-void Props(benchmark::State& state, bool overlap) {
+void Props(benchmark::State& state, bool overlap, bool keepAwake) {
     const int n = int(state.range(0));
     std::vector<double> perFrame;
     double total = 0, box2d = 0;
@@ -104,6 +106,8 @@ void Props(benchmark::State& state, bool overlap) {
             state.SkipWithError(p.error.c_str());
             break;
         }
+        if (keepAwake)
+            for (wl::SceneObject* b : p.boxes) b->get<wl::RigidBody>()->setCanSleep(false);
         const b2World& world = p.app->scene()->module<wl::PhysicsWorld>().b2world();
         perFrame.clear();
         total = box2d = 0;
@@ -217,15 +221,20 @@ void registerAll() {
                 ->Unit(benchmark::kMillisecond);
         }
     for (int n : {1000, 5000}) {
-        benchmark::RegisterBenchmark("Props/spread", [](benchmark::State& s) { Props(s, false); })
+        benchmark::RegisterBenchmark("Props/spread", [](benchmark::State& s) { Props(s, false, false); })
             ->Arg(n)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("Props/overlapping", [](benchmark::State& s) { Props(s, true); })
+        benchmark::RegisterBenchmark("Props/overlapping", [](benchmark::State& s) { Props(s, true, false); })
             ->Arg(n)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
+    for (int n : {1000, 2000, 3000, 4000, 5000})
+        benchmark::RegisterBenchmark("Props/awake", [](benchmark::State& s) { Props(s, true, true); })
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ const char* commandLineHelp() {
            "  --hold NAME[@T0[-T1]] hold a virtual button (Jump, Brake, Boom, Turn, Create)\n"
            "  --press NAME@T        press a virtual button once\n"
            "  --screenshot FILE.png@S  headless: write the frame at S seconds as PNG (repeatable)\n"
-           "  --tap PATH@S          headless: tap the interface object at PATH (\"Menu/Levels/Level0\")\n"
+           "  --click PATH@S        click the interface object at PATH (\"Menu/Levels/Level0\") at S seconds,\n"
+           "                        headless or in a window (also --tap)\n"
            "  --record FILE         write every frame's time step and buttons\n"
            "  --replay FILE         play a recording back headless\n"
            "  --report json         print one line of JSON at the end\n"
@@ -152,13 +153,13 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
                 return "--screenshot takes FILE.png@SECONDS (a finite number of seconds from 0)";
             shot.file = s.substr(0, at);
             out.screenshots.push_back(shot);
-        } else if (a == "--tap") {
+        } else if (a == "--tap" || a == "--click") {
             const char* v = value("PATH@S");
             std::string s = v ? v : "";
             size_t at = s.rfind('@');
             ScriptedTap tap;
             if (at == std::string::npos || at == 0 || !toFloat(s.substr(at + 1).c_str(), tap.at) || tap.at < 0)
-                return "--tap takes PATH@SECONDS";
+                return a + " takes PATH@SECONDS";
             tap.path = s.substr(0, at);
             out.taps.push_back(tap);
         } else if (a == "--record") {

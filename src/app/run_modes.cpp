@@ -55,25 +55,27 @@ static bool tapPoint(GameApp& app, const std::string& path, int width, int heigh
     return false;
 }
 
-// The touches of the scripted taps for the frame [t, t + dt): down in the frame at a tap's time,
-// up in the next, where the object is drawn then.
+// The touches of the scripted taps for the frame [t, t + dt), added to the frame's own: down in the
+// first frame that reaches a tap's time, up in the frame after it (however long that one is), where
+// the object was drawn. `down[i]` is where tap i went down; x -1 before, -2 once it has lifted.
 static void scriptedTaps(GameApp& app, FrameInput& in, const CommandLine& cl, std::vector<Vec2>& down, double t,
                          double dt) {
-    in.touches.clear();
     for (size_t i = 0; i < cl.taps.size(); ++i) {
         const double at = cl.taps[i].at;
         const int id = 100 + int(i);
-        if (at + 1e-9 >= t && at + 1e-9 < t + dt) {
+        if (down[i].x >= 0) {
+            in.touches.push_back(Touch{id, down[i], Touch::Phase::Ended});
+            down[i] = Vec2{-2, -2};
+        } else if (down[i].x == -1 && at < t + dt - 1e-9) {
             Vec2 p;
             if (tapPoint(app, cl.taps[i].path, in.screenWidth, in.screenHeight, p)) {
                 down[i] = p;
                 in.touches.push_back(Touch{id, p, Touch::Phase::Began});
             } else {
-                std::fprintf(stderr, "wreckline: --tap %s at %g s: nothing of that name is shown\n",
+                down[i] = Vec2{-2, -2};
+                std::fprintf(stderr, "wreckline: --click %s at %g s: nothing of that name is shown\n",
                              cl.taps[i].path.c_str(), at);
             }
-        } else if (at + 1e-9 >= t - dt && at + 1e-9 < t && down[i].x >= 0) {
-            in.touches.push_back(Touch{id, down[i], Touch::Phase::Ended});
         }
     }
 }
@@ -204,6 +206,7 @@ int runHeadless(const CommandLine& cl) {
     uint64_t f = 0;
     for (; f < frames && !app.quit(); ++f) {
         scriptedButtons(in, cl.buttons, double(f) * dt, dt);
+        in.touches.clear();
         scriptedTaps(app, in, cl, tapped, double(f) * dt, dt);
         app.frame(in);
         // A run asked to be recorded stops when its recording cannot be written.
@@ -223,6 +226,20 @@ int runWindow(const CommandLine& cl) {
     WindowOptions w;
     w.width = cl.width;
     w.height = cl.height;
+    // A scripted window run (buttons, clicks) plays its script against the real clock, and ends after
+    // --seconds when that is given.
+    std::vector<Vec2> tapped(cl.taps.size(), Vec2{-1, -1});
+    if (!cl.buttons.empty() || !cl.taps.empty()) {
+        w.script = [&](FrameInput& in) {
+            const double t = app.secondsRun();
+            FrameInput scripted = in;
+            scriptedButtons(scripted, cl.buttons, t, in.dt);
+            in.held.insert(in.held.end(), scripted.held.begin(), scripted.held.end());
+            scriptedTaps(app, in, cl, tapped, t, in.dt);
+        };
+    }
+    for (auto& g : cl.given)
+        if (g == "--seconds") w.stopAfter = cl.seconds;
     int code = runWindowed(app, w);
     // The recording ends with the window.
     if (code != 0) {

@@ -9,9 +9,7 @@
 #include "engine/audio/clip_library.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
-#include "engine/ui/fps_counter.h"
 #include "engine/ui/sdl_input.h"
-#include "engine/ui/text.h"
 
 namespace wl {
 
@@ -60,8 +58,9 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
     {
         Renderer renderer(sdl);
         SdlInput sdlInput;
-        FpsCounter fps;
-        bool showFps = false, fullscreen = opt.fullscreen, running = true;
+        // F3 goes through to the input as the "Debug" button: each scene's debug overlay shows the
+        // frame rate and the keys.
+        bool fullscreen = opt.fullscreen, running = true;
         const Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
         while (running && !app.quit()) {
@@ -71,10 +70,6 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
                     fullscreen = !fullscreen;
                     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    continue;
-                }
-                if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
-                    showFps = !showFps;
                     continue;
                 }
                 sdlInput.handle(e);
@@ -96,18 +91,13 @@ int runWindowed(GameApp& app, const WindowOptions& opt) {
             in.screenWidth = pw;
             in.screenHeight = ph;
             sdlInput.read(in);
+            if (opt.script) opt.script(in);
             app.frame(in);
+            if (opt.stopAfter >= 0 && app.secondsRun() >= opt.stopAfter) running = false;
             sdlInput.endFrame();
             if (app.quit()) break;
 
             renderer.draw(app.scenes(), pw, ph);
-            fps.frame(in.dt);
-            if (showFps) {
-                float px = std::max(14.0f, float(ph) / 40);
-                drawText(renderer.painter(), fps.text(), px, px * 0.5f, px * 0.3f, float(pw), px * 1.7f,
-                         TextAlign::Left, {1, 1, 1, 1}, false, {0, 0, 0, 0.8f});
-                renderer.painter().flush();
-            }
             SDL_RenderPresent(sdl);
 
             // Without vsync (a software renderer) do not spin faster than the screen can show.

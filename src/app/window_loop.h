@@ -2,6 +2,9 @@
 // The game in a window: a resizable SDL window with vsync, F11 for fullscreen, F3 for the frame
 // rate, keyboard, mouse, touch and gamepads fed into the input state, the audio device, and the
 // renderer drawing every frame.
+#include <functional>
+
+#include "engine/ui/frame_input.h"
 #include "game/game_app.h"
 
 namespace wl {
@@ -9,6 +12,9 @@ namespace wl {
 struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
+    // A script's buttons and clicks, added to each frame's input before the frame runs.
+    std::function<void(FrameInput&)> script;
+    double stopAfter = -1;  // seconds of run time; negative: until the window is closed
 };
 
 // Runs until the window is closed or the game quits; returns the process exit code.

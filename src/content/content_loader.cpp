@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/reflect.h"
+#include "engine/physics/rigid_body.h"
 
 namespace wl {
 
@@ -363,6 +364,11 @@ std::shared_ptr<const TemplateData> ContentLoader::check(std::shared_ptr<Templat
     FileBuild b(*this, *scratch_, t->file, false, 0);
     b.root = b.build(t->root, nullptr);
     if (b.err.empty()) b.resolve();
+    if (b.root && b.err.empty()) {
+        t->dynamicBodies = 0;
+        for (const RigidBody* rb : b.root->getAllInChildren<RigidBody>(true))
+            t->dynamicBodies += rb->bodyType() == BodyType::Dynamic;
+    }
     if (b.root) scratch_->destroyDetached(b.root);
     if (!b.err.empty()) {
         error = b.err;

@@ -5,6 +5,7 @@
 
 #include "engine/core/json.h"
 #include "game/game_app.h"
+#include "hazards/hazard_stats.h"
 #include "platform/ad_host.h"
 #include "ragdoll/enemy.h"
 #include "run/i_game_manager.h"
@@ -23,6 +24,14 @@ int figureParts(SceneObject* vehicle) {
     int best = 0;
     for (Enemy* e : vehicle->getAllInChildren<Enemy>()) best = std::max(best, e->parts().largestJoinedGroup());
     return best;
+}
+
+// Figures of the level knocked loose so far (the vehicle's own rider is not one of them).
+int enemiesKnocked(Scene& scene, SceneObject* vehicle) {
+    int n = 0;
+    for (Enemy* e : scene.findAll<Enemy>())
+        if (e->sleep && !(vehicle && e->object().isDescendantOf(vehicle))) ++n;
+    return n;
 }
 
 int vehicleParts(SceneObject* vehicle) {
@@ -62,6 +71,9 @@ std::string runReportJson(GameApp& app) {
     s += ",\"vehicles\":" + std::to_string(tm ? tm->transport.size() : 0);
     s += ",\"vehicleParts\":" + std::to_string(vehicleParts(car));
     s += ",\"figureParts\":" + std::to_string(figureParts(car));
+    HazardStats* hs = scene ? scene->findModule<HazardStats>() : nullptr;
+    s += ",\"explosions\":" + std::to_string(hs ? hs->explosions : 0);
+    s += ",\"enemiesKnocked\":" + std::to_string(scene ? enemiesKnocked(*scene, car) : 0);
     // What the stand-in ad host was asked, in order, when it records (headless runs) and was asked anything.
     if (auto* host = dynamic_cast<const RecordingAdHost*>(app.platform().adHost.get()); host && !host->calls.empty()) {
         s += ",\"adRequests\":[";

@@ -14,12 +14,14 @@
 #include "engine/render/sprite.h"
 #include "menus/accessibility_options.h"
 #include "ragdoll/enemy.h"
+#include "ragdoll/score_pops.h"
 #include "ragdoll/fatman.h"
 #include "ragdoll/player_settings.h"
 #include "run/effect_manager.h"
 #include "run/game_controller.h"
 #include "run/i_game_manager.h"
 #include "run/names.h"
+#include "run/sound_manager.h"
 
 namespace wl {
 
@@ -84,6 +86,7 @@ void Body::onStart() {
     takeSkin();
     if (drawnInFront(_kind) && _sprite) _sprite->sortingOrder = 2;
     if (_enemy && _enemy->is_super_hero) applySkin();
+    pops_ = scene().find<ScorePops>();
 }
 
 // The skin in force, from the skin holder beside the game controller.
@@ -176,6 +179,8 @@ void Body::onContactBegin(const Contact& c) {
         _joint->setEnabled(false);
         if (blood && !spawnEffect(bloodFx, object().position().xy())) return;
         if (_iManager) _iManager->scoreBodyParts = saturatingAdd(_iManager->scoreBodyParts, 1);
+        damageSound(&SoundManager::_tearOff, silaUdara / (3 * kTearOff));
+        scorePop(1, int(ScorePops::Kind::Part));
         scene().remove(_joint.get());
         _joint.reset();
         scene().remove(&object(), kTornSeconds);
@@ -205,10 +210,16 @@ Routine Body::RedAlert(float velocity) {
     if (attack) co_return;
     attack = true;
     const int L = curLevel, T = curTransport;
-    if (_iManager) _iManager->scoreUdary = saturatingAdd(_iManager->scoreUdary, hitPoints(velocity, L, T));
+    const int32_t hits = hitPoints(velocity, L, T);
+    if (_iManager) _iManager->scoreUdary = saturatingAdd(_iManager->scoreUdary, hits);
+    scorePop(hits, int(ScorePops::Kind::Hit));
+    // A knock at 50 units a second is as loud as it gets.
+    damageSound(&SoundManager::_hit, velocity / 2500.0f);
     if (velocity > 20.0f * _forceBounce) {
-        if (_iManager)
-            _iManager->scorePerelomy = saturatingAdd(_iManager->scorePerelomy, fracturePoints(velocity, L, T));
+        const int32_t fractures = fracturePoints(velocity, L, T);
+        if (_iManager) _iManager->scorePerelomy = saturatingAdd(_iManager->scorePerelomy, fractures);
+        scorePop(fractures, int(ScorePops::Kind::Fracture));
+        damageSound(&SoundManager::_fracture, velocity / 5000.0f);
         HideBones(true);
         if (_enemy && _enemy->live) {
             if (_iManager) _iManager->PlaySlowMo();
@@ -272,6 +283,16 @@ void Body::UpdateJoint() {
     if (!_joint) return;
     curRotZ = object().eulerZ();
     _joint->setLimits(AngleLimits{hingeRot.x + curRotZ, hingeRot.y + curRotZ});
+}
+
+void Body::damageSound(const ClipRef SoundManager::*clip, float loudness) {
+    if (!_enemy || !_enemy->_sManager) return;
+    SoundManager& sm = *_enemy->_sManager;
+    sm.PlayDamage(_enemy->_audio.get(), sm.*clip, loudness);
+}
+
+void Body::scorePop(int32_t n, int kind) {
+    if (pops_ && n > 0) pops_->Pop(object().position().xy(), n, ScorePops::Kind(kind));
 }
 
 }  // namespace wl

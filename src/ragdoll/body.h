@@ -24,6 +24,8 @@ class IGameManager;
 class Enemy;
 class PlayerSettings;
 class Fatman;
+class ScorePops;
+class SoundManager;
 struct Contact;
 
 class Body : public Component {
@@ -105,6 +107,12 @@ class Body : public Component {
     void applySkin();
     void addSpare(const TemplateRef& t);
     float flashAmount_ = 1;  // how much of the hit flash shows (softer for players who ask)
+
+    // What the player hears and sees when this part scores: a thud, crack or break on the figure's
+    // voice (louder for harder knocks) and a "+N" rising from the part.
+    void damageSound(const ClipRef SoundManager::*clip, float loudness);
+    void scorePop(int32_t n, int kind);
+    Ref<ScorePops> pops_;
 };
 
 }  // namespace wl

@@ -14,6 +14,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/animator.h"
 #include "ragdoll/body.h"
+#include "ragdoll/score_pops.h"
 #include "run/effect_manager.h"
 #include "run/i_game_manager.h"
 #include "run/names.h"
@@ -43,6 +44,7 @@ void Enemy::onCreate() {
     _eManager = scene().find<EffectManager>();
     _iManager = scene().find<IGameManager>();
     _sManager = scene().find<SoundManager>();
+    pops_ = scene().find<ScorePops>();
     // The voice comes before the part table: adding it changes the tree the table is built from.
     _audio = object().get<AudioSource>();
     if (!_audio) {
@@ -167,6 +169,7 @@ void Enemy::onTriggerBegin(Collider& other) {
         return;
     if (live) {
         if (_iManager) _iManager->scoreUdary = saturatingAdd(_iManager->scoreUdary, 1);
+        if (pops_) pops_->Pop(object().position().xy(), 1, ScorePops::Kind::Hit);
         if (_sManager) _sManager->PlayCry(_audio.get());
         if (_iManager) _iManager->PlaySlowMo();
         live = false;

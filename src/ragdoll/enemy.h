@@ -13,6 +13,7 @@ namespace wl {
 class EffectManager;
 class IGameManager;
 class SoundManager;
+class ScorePops;
 
 class Enemy : public Component {
     WL_COMPONENT(Enemy)
@@ -71,6 +72,7 @@ class Enemy : public Component {
 
     FigureParts parts_;
     bool partsBuilt_ = false;
+    Ref<ScorePops> pops_;  // the "+1" of a trigger hit
     uint32_t partsBuiltAt_ = 0;  // the tree's changes count when parts_ was built
 };
 

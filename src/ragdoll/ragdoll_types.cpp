@@ -13,6 +13,7 @@
 #include "ragdoll/jernova.h"
 #include "ragdoll/press.h"
 #include "ragdoll/pyramide_stick.h"
+#include "ragdoll/score_pops.h"
 #include "ragdoll/trigger_add_enemy.h"
 
 namespace wl {
@@ -31,6 +32,7 @@ void registerRagdollTypes(TypeRegistry& r) {
     r.add<Ignore2D>();
     r.add<Press>();
     r.add<Jernova>();
+    r.add<ScorePops>();
 }
 
 }  // namespace wl

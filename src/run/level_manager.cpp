@@ -1,6 +1,8 @@
 #include "run/level_manager.h"
 
+#include "content/template_data.h"
 #include "engine/core/scene.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/collider.h"
 #include "run/names.h"
 #include "run/pref_keys.h"
@@ -25,7 +27,16 @@ void LevelManager::AddLevel(int _count) {
     if (_level) scene().remove(_level.get());
     const int index = clampIndex(_count, levels.size(), log(), "LevelManager", "level");
     if (index < 0) return;
-    _level = scene().spawn(levels[size_t(index)], Vec3{0, 0, 0});
+    const TemplateRef& level = levels[size_t(index)];
+    if (level.data && level.data->dynamicBodies > PhysicsWorld::kMaxLooseBodies) {
+        log().error("LevelManager: level " + std::to_string(index) + " (" + level.path + ") has " +
+                    std::to_string(level.data->dynamicBodies) + " loose bodies, more than the " +
+                    std::to_string(PhysicsWorld::kMaxLooseBodies) +
+                    " the physics can run in real time: it is not loaded");
+        _level.reset();
+        return;
+    }
+    _level = scene().spawn(level, Vec3{0, 0, 0});
     warnWithoutFinish(index);
     // The clamped index is what was built, so that is what the next load should build.
     prefs().set(keys::curLevel, index);

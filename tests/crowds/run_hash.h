@@ -1,6 +1,6 @@
 #pragma once
-// Runs that end in one number: every Box2D body's pose, velocity and sleep state hashed in the
-// world's own order, with the contact count. Built into the tests on our Box2D and into
+// Runs that end in one number: the world's hash (support/world_hash.h), with its body and contact
+// counts. Built into the tests on our Box2D and into
 // run_hash_system on the system's, so that the two builds can be compared run for run.
 //   crowd: stick figures dropped onto level 0 and into each other through the whole game, every
 //          third figure's limbs swept (bullets);
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/crowd.h"
+#include "support/world_hash.h"
 
 namespace wltest {
 
@@ -25,25 +26,10 @@ struct RunHash {
     std::string error;
 };
 
-inline void mixBytes(uint64_t& h, const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-}
-
 inline void hashWorld(const b2World& world, RunHash& r) {
-    uint64_t h = 14695981039346656037ull;
-    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        const b2Transform& xf = b->GetTransform();
-        const float v[] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c, b->GetLinearVelocity().x, b->GetLinearVelocity().y,
-                           b->GetAngularVelocity()};
-        mixBytes(h, v, sizeof v);
-        const bool awake = b->IsAwake();
-        mixBytes(h, &awake, sizeof awake);
-        ++r.bodies;
-    }
+    r.hash = wl::test::worldHash(world);
+    r.bodies = world.GetBodyCount();
     r.contacts = world.GetContactCount();
-    mixBytes(h, &r.contacts, sizeof r.contacts);
-    r.hash = h;
 }
 
 inline RunHash runCrowdHash(int figures, int frames) {

@@ -56,7 +56,8 @@ TEST(Headless, ReportHasExactlyTheRunStateNames) {
     ASSERT_TRUE(v && v->isObject()) << r.out;
     const char* names[] = {"scene", "frames", "seconds", "curLevel", "curTransport", "play", "finish",
                            "curentScore", "scoreUdary", "scorePerelomy", "scoreBodyParts", "scoreInFly",
-                           "flyTime", "totalScore", "levels", "vehicles", "vehicleParts", "figureParts"};
+                           "flyTime", "totalScore", "levels", "vehicles", "vehicleParts", "figureParts",
+                           "explosions", "enemiesKnocked"};
     size_t found = 0;
     for (const char* n : names) {
         EXPECT_TRUE(v->find(n)) << n;

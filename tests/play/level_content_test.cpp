@@ -86,7 +86,7 @@ TEST_P(ShippedLevel, EveryVehicleRestsOnTheGroundAtTheStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(0, 1, 2, 3, 4));
 
 }  // namespace
 }  // namespace wl::play

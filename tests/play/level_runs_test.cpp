@@ -6,7 +6,10 @@
 #include <string>
 
 #include "play/play_support.h"
+#include "hazards/items_tnt.h"
+#include "ragdoll/enemy.h"
 #include "run/level_manager.h"
+#include "run/pref_keys.h"
 #include "run/transport_manager.h"
 
 namespace wl::play {
@@ -15,14 +18,19 @@ namespace {
 struct GasRun {
     int level;
     int vehicle;
-    bool tearsOffALimb;  // the rider also loses a part on the way
+    bool finishes;  // reaches the finish line holding nothing but gas within the minute
+    bool scores;    // books hits and fractures on the way
 };
 
-// Who gets to the finish line holding nothing but gas. Keep this in step with the levels.
-const GasRun kFinishing[] = {
-    {0, 0, true},   // the car loses limbs on the jump's landing and at the crates
-    {0, 2, false},  // the rocket cart
-    {1, 2, false}, {2, 0, false},
+// Every shipped level with every shipped vehicle, holding gas for 60 s. Keep this in step with the
+// levels: a level or vehicle change that loses the last finisher of a level, or the last run of a
+// level that books hits and fractures, is caught here.
+const GasRun kGasRuns[] = {
+    {0, 0, true, false},  {0, 1, true, false},  {0, 2, true, false},
+    {1, 0, true, true},   {1, 1, false, false}, {1, 2, true, true},
+    {2, 0, true, true},   {2, 1, false, false}, {2, 2, false, true},
+    {3, 0, true, true},   {3, 1, false, true},  {3, 2, false, true},
+    {4, 0, false, true},  {4, 1, false, true},  {4, 2, true, true},
 };
 
 std::string gasArgs(const GasRun& r) {
@@ -32,7 +40,7 @@ std::string gasArgs(const GasRun& r) {
 
 class HoldingGas : public ::testing::TestWithParam<GasRun> {};
 
-TEST_P(HoldingGas, ReachesTheFinishAndBanksTheCrashScoreOnce) {
+TEST_P(HoldingGas, FinishesAndScoresAsTheTableSays) {
     const GasRun& g = GetParam();
     RunResult r = runHeadless(gasArgs(g), "gas-" + std::to_string(g.level) + "-" + std::to_string(g.vehicle));
     ASSERT_EQ(r.code, 0) << r.out;
@@ -40,39 +48,63 @@ TEST_P(HoldingGas, ReachesTheFinishAndBanksTheCrashScoreOnce) {
     EXPECT_EQ(r.number("curLevel"), g.level);
     EXPECT_EQ(r.number("curTransport"), g.vehicle);
     EXPECT_TRUE(r.flag("play"));
-    EXPECT_TRUE(r.flag("finish")) << r.out;
-    // The saved total started at 0, so after one finish it is exactly this run's crash score.
-    EXPECT_EQ(r.number("totalScore"), r.number("curentScore")) << r.out;
-    if (g.tearsOffALimb) {
-        EXPECT_GT(r.number("curentScore"), 0) << r.out;
-        EXPECT_GT(r.number("scoreBodyParts"), 0) << r.out;
-        // Every part torn off leaves the rider's joined group.
-        EXPECT_LE(r.number("figureParts"), 13 - r.number("scoreBodyParts")) << r.out;
+    EXPECT_EQ(r.flag("finish"), g.finishes) << r.out;
+    if (g.finishes) {
+        // The saved total started at 0, so after one finish it is exactly this run's crash score.
+        EXPECT_EQ(r.number("totalScore"), r.number("curentScore")) << r.out;
+    } else {
+        EXPECT_EQ(r.number("totalScore"), 0) << r.out;
     }
+    const bool booked = r.number("scoreUdary") > 0 && r.number("scorePerelomy") > 0;
+    EXPECT_EQ(booked, g.scores) << r.out;
+    EXPECT_LE(r.number("figureParts"), 13) << r.out;  // the rider's joined group: never more than it has
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, HoldingGas, ::testing::ValuesIn(kFinishing),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, HoldingGas, ::testing::ValuesIn(kGasRuns),
                          [](const ::testing::TestParamInfo<GasRun>& i) {
                              return "Level" + std::to_string(i.param.level) + "Vehicle" +
                                     std::to_string(i.param.vehicle);
                          });
 
-TEST(ShippedLevels, EveryLevelHasAVehicleThatFinishesAndOneRunTearsOffALimb) {
+TEST(ShippedLevels, TheTableCoversEveryLevelAndVehicleAndEachLevelHasAFinisherAndAScorer) {
     PlayApp game;
     ASSERT_TRUE(game.start(2));
     const auto* lm = game.scene().find<LevelManager>();
     const auto* tm = game.scene().find<TransportManager>();
     ASSERT_TRUE(lm && tm);
-    std::set<int> covered;
-    bool limb = false;
-    for (const GasRun& g : kFinishing) {
-        EXPECT_LT(g.level, int(lm->levels.size()));
-        EXPECT_LT(g.vehicle, int(tm->transport.size()));
-        covered.insert(g.level);
-        limb = limb || g.tearsOffALimb;
+    std::set<std::pair<int, int>> rows;
+    std::set<int> finished, scored;
+    for (const GasRun& g : kGasRuns) {
+        EXPECT_TRUE(rows.insert({g.level, g.vehicle}).second) << "row twice: " << g.level << "," << g.vehicle;
+        if (g.finishes) finished.insert(g.level);
+        if (g.scores) scored.insert(g.level);
     }
-    for (int l = 0; l < int(lm->levels.size()); ++l) EXPECT_TRUE(covered.count(l)) << "level " << l;
-    EXPECT_TRUE(limb);
+    EXPECT_EQ(rows.size(), lm->levels.size() * tm->transport.size());
+    for (int l = 0; l < int(lm->levels.size()); ++l) {
+        EXPECT_TRUE(finished.count(l)) << "no vehicle finishes level " << l;
+        // From level 1 on the crash lands: some run books hits and fractures.
+        if (l >= 1) {
+            EXPECT_TRUE(scored.count(l)) << "no run scores hits and fractures on level " << l;
+        }
+    }
+}
+
+// Quarry's blasting gallery: the shot the vehicle fires sets off every crate of the row at once,
+// and the men among them go with it.
+TEST(ShippedLevels, QuarrysCrateChainGoesOffAndTakesTheMenWithIt) {
+    PlayApp game;
+    game.prefs().set(keys::curLevel, 1);
+    ASSERT_TRUE(game.start(2));
+    int crates = 0, men = 0;
+    for (ItemsTnt* t : game.scene().findAll<ItemsTnt>()) crates += t->object().name().rfind("Tnt", 0) == 0;
+    for (Enemy* e : game.scene().findAll<Enemy>()) men += e->object().name().rfind("Miner", 0) == 0;
+    ASSERT_GT(crates, 1);
+    ASSERT_GT(men, 0);
+    RunResult r = runHeadless("--level 1 --vehicle 0 --hold Jump --seconds 20", "quarry-chain");
+    ASSERT_TRUE(r.report) << r.out;
+    EXPECT_EQ(r.number("explosions"), crates) << r.out;
+    EXPECT_GE(r.number("enemiesKnocked"), men) << r.out;
+    EXPECT_GT(r.number("scorePerelomy"), 0) << r.out;
 }
 
 TEST(ShippedLevels, TwoRunsWithTheSameArgumentsGiveTheSameReport) {

@@ -132,6 +132,18 @@ TEST_F(VehicleTemplateTest, EachVehicleIsBuiltAsTheControllerAndTheBreakUpExpect
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->tag(), names::kTagVechicle);
         EXPECT_EQ(root->layer(), names::kLayerVehicle);
+        // Every part of the vehicle (not its rider) carries the tag: mounts and hazards look for it
+        // on whatever part they meet.
+        int tagged = 0;
+        root->visit([&](SceneObject& o) {
+            if (o.getInChildren<Enemy>(true) && &o != root) return false;  // a pose with its rider
+            if (o.get<Collider>() || o.get<RigidBody>()) {
+                ++tagged;
+                EXPECT_EQ(o.tag(), names::kTagVechicle) << o.path();
+            }
+            return true;
+        });
+        EXPECT_GT(tagged, 3);
 
         auto* pose = root->get<PlayerPose>();
         ASSERT_NE(pose, nullptr);

@@ -201,9 +201,137 @@ def sawmill():
                     extra=sheds + trees)
     return {"name": "Sawmill", "children": [back, ground, {"name": "Props", "children": props}]}
 
+# ---------------------------------------------------------------- 3: Foundry
+def foundry():
+    s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
+    s.flat(160).ease(175, G0 + 1.5).flat(270).ease(300, G0 - 6, n=10).flat(470)
+    s.to(470, G0 + 30).to(480, G0 + 30)
+    ground = terrain(s, G0 - 50, fill="#4a3f3a", edge="#8c7b6b")
+    h = s.height
+    props = []
+    # The burner hall: a gallery over the road with three torches, lit as the vehicle comes in, the
+    # crates of blasting powder stacked by them and the men who stack them. The powder goes up once
+    # the vehicle is through, and the men with it, into the hall's roof.
+    deck = h(95) + 5.6
+    props.append(block("HallRoof", 95, deck + 8.0, 56, 1.2, color="#5a4d45"))
+    props.append(block("Gallery", 92, deck - 0.3, 46, 0.6, color="#6b5a50"))
+    for i, x in enumerate([74, 92, 110]):
+        props.append(torch_at(f"Torch{i}", x, deck - 0.6))
+    props.append(trigger("HallLights", 52, h(52) + 3, 1, 8,
+                         [(f"#Props/Torch{i}:Torch", "Activate") for i in range(3)]))
+    for i, x in enumerate([80, 84, 98, 102]):
+        props.append(tnt(f"Tnt{i}", x, deck))
+    props.append(tnt("Tnt4", 82, deck, stack=1))
+    for i, x in enumerate([78, 88, 96, 106]):
+        props.append(worker(f"Stoker{i}", x, deck, reach=0.6))
+    props.append(trigger("HallFuse", 124, h(124) + 3, 1, 8, [("#Props/Tnt0:ItemsTnt", "Boom")]))
+    # The casting floor: oil on the floor, and the men in it catch fire when they are knocked down.
+    for i, x in enumerate([132, 146]):
+        props.append(oil(f"Oil{i}", x, h(x), width=5))
+        props.append(worker(f"Caster{i}", x + 1, h(x), reach=2))
+    props.append(breakable("Box0", 155, h(155)))
+    props.append(breakable("Box1", 156.4, h(156)))
+    # The press line: three presses over the road, a man under each of the last two.
+    for i, x in enumerate([190, 214, 238]):
+        props.append(press_at(f"Press{i}", x, h(x), gap=3.6))
+    props.append(worker("Presser0", 202, h(202), reach=1.5))
+    props.append(worker("Presser1", 226, h(226), reach=1.5))
+    # Down the ramp to the furnace: its hood, a torch that is always lit on the hearth above the road,
+    # crates stacked by it and its stokers; they go up as the vehicle drives out from under them.
+    hearth = h(330) + 5.8
+    props.append(block("FurnaceHood", 330, hearth + 8, 26, 1.2, color="#5a4d45"))
+    props.append(block("Hearth", 330, hearth - 0.3, 22, 0.6, color="#6b5a50"))
+    props.append(torch_at("FurnaceTorch", 338, hearth - 0.6, self_active=True))
+    for i, x in enumerate([324, 328, 332]):
+        props.append(tnt(f"FurnaceTnt{i}", x, hearth))
+    for i, x in enumerate([326, 330]):
+        props.append(worker(f"FurnaceMan{i}", x, hearth, reach=0.6))
+    props.append(trigger("FurnaceFuse", 350, h(350) + 3, 1, 8, [("#Props/FurnaceTnt0:ItemsTnt", "Boom")]))
+    props.append(nitro(372, h(372)))
+    for i, x in enumerate([380, 395]):
+        props.append(lantern_at(f"Lamp{i}", x, h(x)))
+    props.append(worker("Foreman", 405, h(405)))
+    props.append(finish(430, h(430)))
+    stacks = []
+    for i, x in enumerate([20, 140, 260, 360, 450]):
+        # far off, behind the near hills: they read as the works' skyline, not as something on the road
+        stacks.append(sprite_obj(f"Chimney{i}", "box", (x, h(x) + 12), (2.2, 30), color="#8d817b", order=-28))
+        stacks.append(sprite_obj(f"ChimneyTop{i}", "box", (x, h(x) + 27.5), (2.8, 1), color="#7d716b", order=-28))
+    sheds = [mesh(f"Hall{i}", [(x - 14, h(x) - 1), (x + 14, h(x) - 1), (x + 14, h(x) + 10), (x - 14, h(x) + 10)],
+                  "#6e5d52", -22, outline="#3d322c", ow=0.3) for i, x in enumerate([95, 214, 330])]
+    back = backdrop(-60, 500, 31, far="#9a8f8a", near="#7a6c64",
+                    clouds=[(10, G0 + 26, 1.2), (150, G0 + 24, 1.4), (300, G0 + 27, 1.1), (420, G0 + 25, 1)],
+                    extra=stacks + sheds, sun=(60, 26))
+    return {"name": "Foundry", "children": [back, ground, {"name": "Props", "children": props}]}
+
+# ---------------------------------------------------------------- 4: Downtown
+def downtown():
+    s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
+    s.flat(150).ease(170, G0 + 2.5).flat(240).ease(262, G0).flat(470)
+    s.to(470, G0 + 30).to(480, G0 + 30)
+    ground = terrain(s, G0 - 50, fill="#55575c", edge="#9aa0a6")
+    h = s.height
+    props = []
+    for i, x in enumerate([25, 60, 205, 300, 360]):
+        props.append(lantern_at(f"Lamp{i}", x, h(x)))
+    # A pavement cafe: a table and chairs that tear loose, and a customer.
+    props.append(furniture_at("chair", "CafeChair0", 78, h(78)))
+    props.append(furniture_at("chair", "CafeChair1", 84, h(84)))
+    props.append(worker("Customer", 90, h(90), reach=2.5))
+    # A human pyramid, three, two and one: knock one and the men it holds up come down with it.
+    base = h(120)
+    rows = [[116.8, 118.2, 119.6], [117.5, 118.9], [118.2]]
+    names = []
+    for r, xs in enumerate(rows):
+        row = []
+        for i, x in enumerate(xs):
+            n = f"Acrobat{r}{i}"
+            fig = worker(n, x, base + 3.6 * r, reach=1.0 if r == 0 else 0.4)
+            if r > 0:
+                below = [f"#Props/{m}:Enemy" for m in names[r - 1]]
+                fig.setdefault("components", []).append({"type": "PyramideStick", "_pForse": below})
+            props.append(fig)
+            row.append(n)
+        names.append(row)
+    # Round the corner, a crowd that steps out as the vehicle comes: two men shown where they stand,
+    # and one put down fresh at a random tilt.
+    for i, x in enumerate([196, 212]):
+        props.append(worker(f"Crowd{i}", x, h(x)))
+        props.append(reveal(f"CrowdCue{i}", 176, h(176) + 3, 1, 8, f"#Props/Crowd{i}"))
+    props.append(worker("Stranger", 222, h(222) + 0.3))
+    props.append({"name": "StrangerCue", "position": [180, r3(h(180) + 3)], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [1, 8]},
+        {"type": "TriggerAddEnemy", "_target": "#Props/Stranger", "_is_instantiate": True,
+         "_enemy": "@templates/figures/stickman"}]})
+    # The avenue: men running at the vehicle once it is on it.
+    for i, x in enumerate([300, 312, 322]):
+        props.append(runner(f"Runner{i}", x, h(x), speed=3))
+        props.append(reveal(f"RunnerCue{i}", 262, h(262) + 3, 1, 8, f"#Props/Runner{i}"))
+    props.append(nitro(350, h(350)))
+    for i, x in enumerate([380, 381.4, 380.7]):
+        props.append(breakable(f"Box{i}", x, h(x), stack=1 if i == 2 else 0))
+    props.append(worker("Doorman", 405, h(405)))
+    props.append(inst("mover", 240, h(240) + 17, "AdTrolley"))
+    props.append(finish(430, h(430)))
+    towers = []
+    for i, (x, w, t) in enumerate([(10, 14, 26), (45, 10, 18), (95, 16, 30), (150, 12, 22), (200, 18, 34),
+                                   (260, 12, 20), (310, 16, 28), (370, 10, 24), (420, 14, 30), (465, 12, 18)]):
+        y0 = h(x) - 1
+        towers.append(mesh(f"Tower{i}", [(x - w / 2, y0), (x + w / 2, y0), (x + w / 2, y0 + t), (x - w / 2, y0 + t)],
+                           "#7d8794" if i % 2 else "#6f7986", -20, outline="#4b535c", ow=0.25))
+        for j in range(int(t // 4)):
+            towers.append(sprite_obj(f"Win{i}_{j}", "box", (x, y0 + 3 + j * 4), (w * 0.7, 1.2), color="#f2e3a6" if (i + j) % 3 else "#aeb8c4", order=-19))
+    back = backdrop(-60, 500, 41, far="#a6b3c2", near="#8e9aa8",
+                    clouds=[(0, G0 + 28, 1.1), (130, G0 + 25, 1.3), (260, G0 + 29, 1), (400, G0 + 26, 1.2)],
+                    extra=towers, sun=(30, 27))
+    return {"name": "Downtown", "children": [back, ground, {"name": "Props", "children": props}]}
+
+
 import os
 os.makedirs(OUT, exist_ok=True)
 write(OUT + 'proving_ground.json', proving_ground())
 write(OUT + 'quarry.json', quarry())
 write(OUT + 'sawmill.json', sawmill())
+write(OUT + 'foundry.json', foundry())
+write(OUT + 'downtown.json', downtown())
 print("written")

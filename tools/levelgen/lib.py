@@ -204,9 +204,11 @@ def oil(name, x, ground_y, width=4):
     return inst("oil_puddle", x, ground_y + 0.02, name, fields={"Look": {"scale": [width, 1.2 * width / 4]},
                                                                ":BoxCollider": {"size": [width, 0.8]}})
 
-def press_at(name, x, road_y):
+def press_at(name, x, road_y, gap=3.0):
+    """A press over the road; its ram stops `gap` above the road at the end of its stroke (the
+    template's own is 3)."""
     from props import PRESS_BASE
-    return inst("press", x, road_y + PRESS_BASE, name)
+    return inst("press", x, road_y + PRESS_BASE - 3.0 + gap, name)
 
 def lantern_at(name, x, ground_y):
     return inst("lantern", x, ground_y, name)

@@ -256,8 +256,8 @@ def lantern(height=5.0):
     # A street lamp: a post, a head on a hinge that swings when something hits it, and its light,
     # which keeps its place under the head and tips with it.
     return obj("Lantern", [], [
-        obj("Post", [{"type": "BoxCollider"}, {"type": "Sprite", "sprite": "pole", "sortingOrder": -4}],
-            tag="Concrete", layer=11, position=[0, height / 2], scale=[0.35, height]),
+        # the post stands behind the road; only the head, at the rider's height, is in the way
+        obj("Post", [{"type": "Sprite", "sprite": "pole", "sortingOrder": -4}], position=[0, height / 2], scale=[0.35, height]),
         obj("Arm", [{"type": "Sprite", "sprite": "pole", "sortingOrder": -4}], position=[0.9, height - 0.1], scale=[1.8, 0.2]),
         obj("Head", [{"type": "RigidBody", "mass": 0.6, "angularDamping": 0.6},
                      {"type": "BoxCollider", "size": [1.1, 0.5], "sharedMaterial": "Metal"},

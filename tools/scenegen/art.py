@@ -26,7 +26,8 @@ SKIN_TONE = "#f1c9a5"
 # The Roadie's crest and face (the accessory is stretched 1.4 x 2 above the head's centre).
 skins["skinRoadieHair"] = sprite([
     ellipse(0.38, 0.27, (0.014, -0.2), SKIN_TONE),
-    poly([(-0.09, -0.12), (-0.06, 0.16), (-0.02, 0.05), (0.0, 0.28), (0.03, 0.06), (0.07, 0.2), (0.09, -0.12)], "#f08a24"),
+    poly([(-0.17, -0.12), (-0.15, 0.1), (-0.09, 0.02), (-0.06, 0.22), (-0.01, 0.06), (0.02, 0.3), (0.06, 0.06),
+          (0.11, 0.22), (0.13, 0.02), (0.18, 0.12), (0.17, -0.12)], "#f08a24"),
     ellipse(0.05, 0.03, (0.09, -0.19), OUT, outline=None),
     capsule(0.14, 0.025, (0.05, -0.26), "#8a4a2a", outline=None),
 ], OUT, 0.025)

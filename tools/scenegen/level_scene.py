@@ -14,7 +14,7 @@ GAME = "#HUD:GameMenu"
 GM = "#GameManager"
 IGM = GM + ":IGameManager"
 CAM = "#Main Camera:CamEffect"
-# Levels that offer the stickman builder: the later ones, once the player knows the controls.
+# Levels that offer the stickman builder: from the Foundry on, once the player knows the controls.
 BUILDER_LEVELS = [3, 4, 5, 6, 7, 8]
 
 
@@ -61,7 +61,8 @@ def pre_run_panel(vehicles):
             lock = vp + "/Lock"
             kids.append(obj("Lock", [
                 stretch(), comp("Image", sprite="ui/rowLocked"),
-                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")]),
+                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
                 comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
                      onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
                 comp("ButtonEffect"),
@@ -125,7 +126,8 @@ def skins_dialog():
             lock = cp + "/Lock"
             kids.append(obj("Lock", [
                 stretch(), comp("Image", sprite="ui/rowLocked"),
-                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")]),
+                comp("Button", onClick=[click(GAME), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
                 comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
                      onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
                 comp("ButtonEffect"),
@@ -159,8 +161,8 @@ def buy_dialog():
     return dialog("BuyDialog", d, (560, 300), [
         label("Title", "buy.title", "Unlock it?", "Открыть?", (0, -26), (520, 60), anchor=(0.5, 1), pivot=(0.5, 1), size=42,
               color=GOLD, shadow=SHADOW),
-        icon("Coin", "ui/coin", (46, 46), (-70, 22)),
-        plain("Price", "0", (30, 22), (200, 56), fsize=44, color=CREAM, align="left"),
+        icon("Coin", "ui/coin", (46, 46), (-64, 22)),
+        plain("Price", "0", (66, 22), (200, 56), fsize=44, color=CREAM, align="left"),
         button("Ok", d + "/Box/Ok", (-130, 26), (220, 70), [], anchor=(0.5, 0), pivot=(0.5, 0),
                children=[caption("buy.ok", "Buy", "Купить", 32, CREAM, SHADOW)]),
         button("No", d + "/Box/No", (130, 26), (220, 70), hide + [call("#%s:BuyLevel" % H, "ButtonNo")],
@@ -288,7 +290,7 @@ def hud(vehicles):
         if c["type"] == "EscapeLayer":
             c["priority"] = 12
     return obj(H, [
-        comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5),
+        comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5, sortingOrder=20),
         comp("AudioSource", volume=0.8),
         comp("GameMenu", _sfxClick="click"),
         comp("BuyLevel", _okBuy="#%s/BuyDialog/Box/Ok:Button" % H, _noBuy="#%s/BuyDialog/Box/No:Button" % H,

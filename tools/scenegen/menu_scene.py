@@ -38,7 +38,8 @@ def level_row(i, en, ru, y):
         kids.append(obj("Lock", [
             stretch(),
             comp("Image", sprite="ui/rowLocked"),
-            comp("Button", onClick=[click(MENU), call("#%s:ButtonLevel" % lock, "ConfirmBuy")]),
+            comp("Button", onClick=[click(MENU), call("#%s:ButtonLevel" % lock, "ConfirmBuy")],
+                 disabledTint=[0.8, 0.8, 0.8, 1]),  # an unaffordable lock stays opaque over its item
             comp("PointerEvents", onPointerDown=[call("#%s:ButtonEffect" % lock, "onPointerDown")],
                  onPointerUp=[call("#%s:ButtonEffect" % lock, "onPointerUp")]),
             comp("ButtonEffect"),
@@ -105,8 +106,8 @@ def canvas():
     buy = dialog("BuyDialog", M + "/BuyDialog", (560, 300), [
         label("Title", "buy.title", "Unlock it?", "Открыть?", (0, -26), (520, 60), anchor=(0.5, 1), pivot=(0.5, 1), size=42,
               color=GOLD, shadow=SHADOW),
-        icon("Coin", "ui/coin", (46, 46), (-70, 22)),
-        plain("Price", "0", (30, 22), (200, 56), fsize=44, color=CREAM, align="left"),
+        icon("Coin", "ui/coin", (46, 46), (-64, 22)),
+        plain("Price", "0", (66, 22), (200, 56), fsize=44, color=CREAM, align="left"),
         button("Ok", M + "/BuyDialog/Box/Ok", (-130, 26), (220, 70), [], anchor=(0.5, 0), pivot=(0.5, 0),
                children=[caption("buy.ok", "Buy", "Купить", 32, CREAM, SHADOW)]),
         button("No", M + "/BuyDialog/Box/No", (130, 26), (220, 70), hide("BuyDialog") + [call("#%s:BuyLevel" % M, "ButtonNo")],
@@ -129,7 +130,8 @@ def canvas():
                      "menu.exitYes", "Quit", "Выйти", [call(MENU, "ExitGame")])
     settings = settings_panel(M + "/SettingsPanel", MENU, GM, menu_style=GM + ":MenuStyle")
     return obj(M, [
-        comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5),
+        # Above the offers' canvas (10), so a dialog covers them too; advertisements lie above it all.
+        comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5, sortingOrder=20),
         comp("AudioSource", volume=0.8),
         comp("MainMenu", _sfxClick="click", _camEffect="#Main Camera:CamEffect"),
         comp("BuyLevel", _okBuy="#%s/BuyDialog/Box/Ok:Button" % M, _noBuy="#%s/BuyDialog/Box/No:Button" % M,

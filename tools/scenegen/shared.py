@@ -41,7 +41,7 @@ def settings_panel(root, menu, game_manager, menu_style=None):
     PlayClickSound). Sliders save as they move; the switches act at once."""
     p = root + "/Box"
     on_off()
-    row_y = [150, 80, 10, -60, -130]
+    row_y = [128, 64, 0, -64, -128]
 
     def row_caption(name, key, en, ru, y):
         return label(name, key, en, ru, (-330, y), (300, 50), anchor=(0.5, 0.5), pivot=(0, 0.5), size=28, align="left")
@@ -73,23 +73,23 @@ def settings_panel(root, menu, game_manager, menu_style=None):
         row_caption("FlashCaption", "settings.flash", "Softer flashes", "Мягкие вспышки", row_y[4]),
         switch("Flash", row_y[4], [call(game_manager + ":AccessibilityOptions", "ToggleReducedFlashing")],
                [obj("Label", [stretch(), comp("TextLabel", text="off", fontSize=30, color=INK)])]),
-        row_caption("TextCaption", "settings.text", "Text size", "Размер текста", -200),
-        switch("TextSize", -200, [call(game_manager + ":AccessibilityOptions", "NextTextSize")],
+        row_caption("TextCaption", "settings.text", "Text size", "Размер текста", -192),
+        switch("TextSize", -192, [call(game_manager + ":AccessibilityOptions", "NextTextSize")],
                [obj("Label", [stretch(), comp("TextLabel", text="normal", fontSize=30, color=INK)])]),
-        button("Close", p + "/Close", (0, 24), (260, 66), [click(menu), call("#" + root + ":Panel", "Hide")],
+        button("Close", p + "/Close", (0, 18), (240, 60), [click(menu), call("#" + root + ":Panel", "Hide")],
                anchor=(0.5, 0), pivot=(0.5, 0), children=[caption("common.close", "Close", "Закрыть", 32, CREAM, SHADOW)]),
     ]
     word("settings.textNormal", "normal", "обычный")
     word("settings.textLarge", "large", "крупный")
     word("settings.textLarger", "larger", "крупнее")
     if menu_style:
-        children.append(row_caption("StyleCaption", "settings.style", "Menu style", "Оформление меню", 220))
+        children.append(row_caption("StyleCaption", "settings.style", "Menu style", "Оформление меню", 192))
         for i, (en, ru) in enumerate([("Day", "День"), ("Dusk", "Закат"), ("Night", "Ночь")]):
-            children.append(button("Style%d" % i, "%s/Style%d" % (p, i), (40 + i * 110, 220), (100, 50),
+            children.append(button("Style%d" % i, "%s/Style%d" % (p, i), (90 + i * 110, 192), (100, 50),
                                    [click(menu), call(menu.split(":")[0] + ":MainMenu", "ChangeStyle", i),
                                     call(menu_style, "Apply", i)],
                                    children=[caption("settings.style%d" % i, en, ru, 24)]))
-    d = dialog(root.split("/")[-1], root, (760, 640 if menu_style else 580), children,
+    d = dialog(root.split("/")[-1], root, (760, 620 if menu_style else 560), children,
                [click(menu), call("#" + root + ":Panel", "Hide")], priority=10)
     d["components"].append(comp("GameSettings", _sliderCam="#%s/Zoom:Slider" % p, _sliderSlowMo="#%s/SlowMo:Slider" % p))
     return d

@@ -60,6 +60,11 @@ class PhysicsWorld : public SceneModule {
     void ignoreCollision(Collider* a, Collider* b, bool ignore = true);
     bool isIgnoring(const Collider* a, const Collider* b) const;
 
+    // The most dynamic bodies a level may hold. Measured (docs/BENCHMARKS.md, Props/awake): boxes
+    // pressed into each other and never allowed to sleep, the worst a level can ask, step in real
+    // time on one core up to about 4000 (0.8 s per game second at 4000, 1.27 at 5000).
+    static constexpr int kMaxLooseBodies = 4000;
+
     // Group sleep. Box2D puts an island to sleep only when every body in it has been still for half
     // a second, and in a pile of ragdolls some limb pressed against its hinge limit always twitches.
     // Bodies marked RigidBody::groupSleep that touch each other or are jointed form a group; a group

@@ -485,6 +485,7 @@ TEST_F(VirtualButtonTest, KeysMapToTheSameNamesAndTheAxis) {
     } cases[] = {
         {SDLK_RIGHT, "Jump", 1}, {SDLK_d, "Jump", 1},     {SDLK_LEFT, "Brake", -1},
         {SDLK_a, "Brake", -1},   {SDLK_SPACE, "Boom", 0}, {SDLK_t, "Turn", 0},
+        {SDLK_F3, "Debug", 0},  // the debug overlays
     };
     for (auto& c : cases) {
         send(key(c.key, true));

@@ -1,0 +1,148 @@
+// The menus as shipped, by clicks and keys where the player meets them: Escape through the layers,
+// a vehicle and a skin bought in the level scene, the reset question, the settings acting at once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/scene.h"
+#include "play/play_support.h"
+#include "ragdoll/body.h"
+#include "ragdoll/player_settings.h"
+#include "run/game_controller.h"
+#include "run/i_game_manager.h"
+#include "run/pref_keys.h"
+#include "run/transport_manager.h"
+
+namespace wl::play {
+namespace {
+
+class ShippedMenus : public ::testing::Test {
+  protected:
+    bool shown(const std::string& path) {
+        SceneObject* o = game.scene().findPath(path);
+        return o && o->activeInHierarchy();
+    }
+    void escape() {
+        game.app->frame(FrameInput{.dt = kDt, .escape = true});
+        game.frame();
+    }
+    bool leaveFor(int index) {
+        for (int i = 0; i < 60 && game.scene().buildIndex() != index; ++i) game.frame();
+        return game.scene().buildIndex() == index;
+    }
+    void level(int l = 0) {
+        game.prefs().set(keys::curLevel, l);
+        ASSERT_TRUE(game.start(2));
+        game.frames(2);
+    }
+    PlayApp game;
+};
+
+TEST_F(ShippedMenus, EscapeInALevelPausesClosesTheTopmostLayerFirstAndResumes) {
+    level();
+    auto* gm = game.scene().find<IGameManager>();
+    escape();
+    EXPECT_TRUE(shown("HUD/PausePanel"));
+    EXPECT_TRUE(gm->_pause);
+    ASSERT_TRUE(game.tap("HUD/PausePanel/Box/Settings"));
+    EXPECT_TRUE(shown("HUD/SettingsPanel"));
+    escape();  // the settings go first, the pause panel stays
+    EXPECT_FALSE(shown("HUD/SettingsPanel"));
+    EXPECT_TRUE(shown("HUD/PausePanel"));
+    escape();
+    EXPECT_FALSE(shown("HUD/PausePanel"));
+    EXPECT_FALSE(gm->_pause);
+    EXPECT_EQ(game.app->services().time.timeScale, 1.0f);
+}
+
+TEST_F(ShippedMenus, EscapeInTheMenuAsksBeforeQuittingAndClosesTheQuestion) {
+    ASSERT_TRUE(game.start(1));
+    game.frames(2);
+    escape();
+    EXPECT_TRUE(shown("Menu/ExitDialog"));
+    escape();
+    EXPECT_FALSE(shown("Menu/ExitDialog"));
+    EXPECT_FALSE(game.app->quit());
+    ASSERT_TRUE(game.tap("Menu/Settings"));
+    escape();
+    EXPECT_FALSE(shown("Menu/SettingsPanel"));
+}
+
+TEST_F(ShippedMenus, AVehicleIsBoughtInThePreRunPanelAndChosenAtOnce) {
+    game.prefs().set(keys::totalScore, 200);
+    level();
+    auto* tm = game.scene().find<TransportManager>();
+    ASSERT_TRUE(game.tap("HUD/BtnPanel/Vehicles/Vehicle2"));  // its lock lies over it
+    game.frame();
+    EXPECT_EQ(tm->curPlayer, 0) << "a locked vehicle cannot be chosen";
+    EXPECT_FALSE(shown("HUD/BuyDialog")) << "nor bought above the total";
+    ASSERT_TRUE(shown("HUD/BtnPanel/Badge"));  // the bicycle (150) is within reach
+    ASSERT_TRUE(game.tap("HUD/BtnPanel/Vehicles/Vehicle1/Lock"));
+    ASSERT_TRUE(game.tap("HUD/BuyDialog/Box/Ok"));
+    EXPECT_EQ(game.prefs().get(keys::totalScore), 50);
+    EXPECT_EQ(game.prefs().get(keys::bought("vehicle2")), 1);
+    EXPECT_FALSE(shown("HUD/BtnPanel/Badge")) << "the vehicle badge counts again at once";
+    game.frame();
+    ASSERT_TRUE(game.tap("HUD/BtnPanel/Vehicles/Vehicle1"));
+    game.frame();
+    EXPECT_EQ(tm->curPlayer, 1);
+}
+
+TEST_F(ShippedMenus, ABoughtSkinIsWornAfterTheReloadAndStaysForTheNextStart) {
+    game.prefs().set(keys::totalScore, 1000);
+    level();
+    ASSERT_TRUE(game.tap("HUD/BtnPanel/Skins"));
+    ASSERT_TRUE(shown("HUD/SkinsDialog"));
+    ASSERT_TRUE(game.tap("HUD/SkinsDialog/Box/Skin3/Lock"));
+    ASSERT_TRUE(game.tap("HUD/BuyDialog/Box/Ok"));
+    EXPECT_EQ(game.prefs().get(keys::totalScore), 500);
+    ASSERT_TRUE(game.tap("HUD/SkinsDialog/Box/Skin3"));
+    EXPECT_EQ(game.prefs().get(keys::skin), 3);
+    Ref<IGameManager> before = game.scene().find<IGameManager>();
+    game.frames(30);
+    EXPECT_FALSE(before) << "the level reloads behind the vignette";
+    auto* ps = game.scene().find<PlayerSettings>();
+    ASSERT_TRUE(ps);
+    EXPECT_EQ(ps->_skin, 3);
+    auto* car = game.scene().find<TransportManager>()->curCar.get();
+    ASSERT_TRUE(car);
+    bool dressed = false;
+    car->visit([&](SceneObject& o) {
+        if (auto* b = o.get<Body>(); b && o.activeInHierarchy() && b->kind() == PartKind::Head)
+            dressed = dressed || !o.children().empty();
+    });
+    EXPECT_TRUE(dressed) << "the rider's head wears the skin's accessory";
+}
+
+TEST_F(ShippedMenus, ResetAsksThenWipesTheStoreAndOpensTheMenuAfresh) {
+    game.prefs().set(keys::totalScore, 700);
+    game.prefs().set(keys::bought("level2"), 1);
+    ASSERT_TRUE(game.start(1));
+    game.frames(2);
+    ASSERT_TRUE(game.tap("Menu/Reset"));
+    ASSERT_TRUE(game.tap("Menu/ResetDialog/Box/No"));
+    EXPECT_EQ(game.prefs().get(keys::totalScore), 700);
+    ASSERT_TRUE(game.tap("Menu/Reset"));
+    ASSERT_TRUE(game.tap("Menu/ResetDialog/Box/Yes"));
+    EXPECT_FALSE(game.prefs().has(keys::totalScore));
+    EXPECT_FALSE(game.prefs().has(keys::bought("level2")));
+    game.frames(30);
+    EXPECT_TRUE(shown("Menu/Levels/Level1/Lock"));
+}
+
+TEST_F(ShippedMenus, BloodAndSoundActAtOnceFromTheSettings) {
+    level();
+    ASSERT_TRUE(game.tap("HUD/BtnPause"));
+    ASSERT_TRUE(game.tap("HUD/PausePanel/Box/Settings"));
+    auto* gc = game.scene().find<GameController>();
+    const bool before = gc->onBlood;
+    ASSERT_TRUE(game.tap("HUD/SettingsPanel/Box/Blood"));
+    EXPECT_EQ(gc->onBlood, !before);
+    EXPECT_EQ(game.prefs().get(keys::blood), before ? 0 : 1);
+    ASSERT_TRUE(game.tap("HUD/SettingsPanel/Box/Sound"));
+    EXPECT_EQ(game.app->services().audio.masterVolume, 0.0f);
+    EXPECT_EQ(game.prefs().get(keys::sound), 1);
+}
+
+}  // namespace
+}  // namespace wl::play
