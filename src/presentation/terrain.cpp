@@ -19,8 +19,8 @@ namespace {
 // Slabs no wider than this: the strata waver at this resolution.
 constexpr float kSlabWidth = 2.5f;
 // Decoration never grows without bound on a huge outline.
-constexpr int kMaxStones = 3000, kMaxRoots = 1500;
-constexpr int kStoneLooks = 4, kRootLooks = 3;
+constexpr int kMaxStones = 3000, kMaxRoots = 1500, kMaxTufts = 1500;
+constexpr int kStoneLooks = 5, kRootLooks = 3, kTuftLooks = 2;
 
 Color shade(Color c, float k) {
     return {clampf(c.r * k, 0, 1), clampf(c.g * k, 0, 1), clampf(c.b * k, 0, 1), c.a};
@@ -87,36 +87,39 @@ void Terrain::onCreate() {
     buildLayers(*fill, slabs);
     scatterStones(slabs);
     scatterRoots(slabs);
+    scatterTufts(slabs);
 }
 
 void Terrain::buildLayers(SceneObject& fill, const GroundSlabs& slabs) {
-    // Layer 0 is the top strip, 1..n the strata, and the fill takes what lies below the last.
-    const int strata = strataDepth > 0 ? int(strataColors.size()) : 0;
-    std::vector<MeshFilter*> layers;
-    if (topDepth > 0)
-        layers.push_back(meshObject(scene(), object(), "Top", topColor, sortingOrder)->get<MeshFilter>());
-    for (int k = 0; k < strata; ++k)
-        layers.push_back(meshObject(scene(), object(), "Stratum" + std::to_string(k), strataColors[size_t(k)],
-                                    sortingOrder)
-                             ->get<MeshFilter>());
-    // The boundaries between the layers: depth 0 (the surface), the strip's floor, then each
-    // stratum's floor.
-    const int firstBoundary = topDepth > 0 ? -1 : 0;  // -1: the surface itself
-    std::vector<std::function<float(float)>> bounds;
-    for (int k = firstBoundary; k <= strata; ++k) {
-        if (k < 0)
-            bounds.push_back([](float) { return 0.0f; });
-        else
-            bounds.push_back([this, k](float x) { return boundaryDepth(k, x); });
+    // From the top: the strip and its darker lip, the strata, and the fill below the last.
+    struct Layer {
+        MeshFilter* mesh;
+        std::function<float(float)> floor;
+    };
+    std::vector<Layer> layers;
+    auto add = [&](std::string name, Color color, std::function<float(float)> floor) {
+        layers.push_back({meshObject(scene(), object(), std::move(name), color, sortingOrder)->get<MeshFilter>(),
+                          std::move(floor)});
+    };
+    if (topDepth > 0) {
+        const float lip = std::min(0.18f, topDepth * 0.25f), top = topDepth;
+        add("Top", topColor, [top, lip](float) { return top - lip; });
+        add("TopShade", shade(topColor, 0.8f), [top](float) { return top; });
     }
+    const int strata = strataDepth > 0 ? int(strataColors.size()) : 0;
+    for (int k = 0; k < strata; ++k)
+        add("Stratum" + std::to_string(k), strataColors[size_t(k)], [this, k](float x) { return boundaryDepth(k + 1, x); });
     MeshFilter& deep = *fill.get<MeshFilter>();
+    const std::function<float(float)> surface = [](float) { return 0.0f; };
     Vec2 piece[6];
     for (const GroundSpan& span : slabs.spans()) {
-        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-            const int n = GroundSlabs::cut(span, bounds[k], &bounds[k + 1], piece);
-            if (n) addPiece(*layers[k], piece, n);
+        const std::function<float(float)>* ceiling = &surface;
+        for (const Layer& layer : layers) {
+            const int n = GroundSlabs::cut(span, *ceiling, &layer.floor, piece);
+            if (n) addPiece(*layer.mesh, piece, n);
+            ceiling = &layer.floor;
         }
-        const int n = GroundSlabs::cut(span, bounds.back(), nullptr, piece);
+        const int n = GroundSlabs::cut(span, *ceiling, nullptr, piece);
         if (n) addPiece(deep, piece, n);
     }
 }
@@ -140,7 +143,8 @@ void Terrain::scatterStones(const GroundSlabs& slabs) {
         const float x = slabs.minX() + width * hash01(s, k, 0);
         const GroundSpan* span = slabs.topSpanAt(x);
         if (!span) continue;
-        const float w = stoneSize * (0.55f + 0.9f * hash01(s, k, 1));
+        const float r = hash01(s, k, 1);
+        const float w = stoneSize * (0.5f + 1.1f * r * r);  // mostly small, a few big ones
         const float h = w * (0.55f + 0.3f * hash01(s, k, 2));
         const float depth = strip + 0.3f + h * 0.5f + std::max(detailDepth - strip, 0.0f) * hash01(s, k, 3);
         const float y = span->topAt(x) - depth;
@@ -178,18 +182,45 @@ void Terrain::scatterRoots(const GroundSlabs& slabs) {
         if (!span) continue;
         const float slope = std::atan2(span->top1 - span->top0, span->x1 - span->x0) * kRad2Deg;
         if (std::fabs(slope) > 35) continue;  // roots hang under grass, not out of a cliff face
-        const float length = 0.9f + 1.5f * hash01(s, k, 1);
+        const float length = 1.3f + 1.7f * hash01(s, k, 1);
         const float y = span->topAt(x) - strip + 0.08f;  // just under the strip, as if growing out of it
         if (y - length < span->bottomAt(x) + 0.2f) continue;
         SceneObject* root = scene().createObject("Root", group);
         root->setLocalPosition({x, y, 0});
         root->setLocalRotation(slope * 0.6f + (hash01(s, k, 2) - 0.5f) * 30);
-        root->setLocalScale({length * (0.8f + 0.4f * hash01(s, k, 3)), length, 1});
+        root->setLocalScale({length * (0.85f + 0.3f * hash01(s, k, 3)), length, 1});
         auto* look = root->add<Sprite>();
         look->sprite = SpriteRef{"groundRoot" + std::to_string(int(hash01(s, k, 4) * kRootLooks))};
         look->color = rootColor;
         look->flipX = hash01(s, k, 5) < 0.5f;
         look->sortingOrder = sortingOrder;
+    }
+}
+
+void Terrain::scatterTufts(const GroundSlabs& slabs) {
+    if (tuftDensity <= 0 || topDepth <= 0) return;
+    const uint64_t s = mixHash(look_, 0x7af7);
+    const float width = slabs.maxX() - slabs.minX();
+    const int count = int(std::min(double(width) * double(tuftDensity) / 10.0, double(kMaxTufts)));
+    if (count <= 0) return;
+    SceneObject* group = scene().createObject("Tufts", &object());
+    for (int k = 0; k < count; ++k) {
+        const float x = slabs.minX() + width * hash01(s, k, 0);
+        const GroundSpan* span = slabs.topSpanAt(x);
+        if (!span) continue;
+        const float slope = std::atan2(span->top1 - span->top0, span->x1 - span->x0) * kRad2Deg;
+        if (std::fabs(slope) > 30) continue;
+        const float size = 0.7f + 0.6f * hash01(s, k, 1);
+        SceneObject* tuft = scene().createObject("Tuft", group);
+        // Stood a little into the ground, so that the blades grow out of the edge, not off it.
+        tuft->setLocalPosition({x, span->topAt(x) - 0.08f, 0});
+        tuft->setLocalRotation(slope);
+        tuft->setLocalScale({size, size, 1});
+        auto* look = tuft->add<Sprite>();
+        look->sprite = SpriteRef{"groundTuft" + std::to_string(int(hash01(s, k, 2) * kTuftLooks))};
+        look->color = shade(topColor, 0.92f + 0.16f * hash01(s, k, 3));
+        look->flipX = hash01(s, k, 4) < 0.5f;
+        look->sortingOrder = sortingOrder + 1;  // over the edge's stroke
     }
 }
 

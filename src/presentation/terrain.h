@@ -5,9 +5,11 @@
 // points as vertices, for drawing the edge and for the collider).
 //
 // After those two come the ground's looks, all built once here and drawn as plain meshes and
-// sprites: "Top", a lighter strip along every upward surface; "Stratum0", "Stratum1", ... bands
+// sprites: "Top" and "TopShade", a lighter strip along every upward surface with a darker lip;
+// "Stratum0", "Stratum1", ... bands
 // that follow the surface down (each about `strataDepth` thick, wavering along the ground), with
-// the fill below the last; "Stones" and "Roots", sprites scattered in the ground. Where each stone
+// the fill below the last; "Stones" and "Roots", sprites scattered in the ground, and "Tufts" of
+// grass on it. Where each stone
 // and root goes, and how the bands waver, follows from `seed` and the outline alone: the same
 // level looks the same every time, and nothing moves from frame to frame.
 #include <cstdint>
@@ -30,7 +32,8 @@ class Terrain : public Component {
     Color outlineColor{0.17f, 0.13f, 0.09f, 1};  // the dark edge round the ground
     float outlineWidth = 0.16f;
     Color topColor{0.47f, 0.71f, 0.27f, 1};  // the lighter strip along the surface
-    float topDepth = 0.8f;                   // its thickness (0: none)
+    float topDepth = 0.8f;                   // its thickness (0: none); its lowest fifth a shade darker
+    float tuftDensity = 3;                   // grass tufts on the surface, in the strip's colour, per 10 units
     // The bands under the strip, from the top down; none: the fill reaches up to the strip.
     std::vector<Color> strataColors{{0.64f, 0.43f, 0.25f, 1}, {0.56f, 0.36f, 0.21f, 1},
                                     {0.66f, 0.48f, 0.3f, 1}, {0.5f, 0.32f, 0.2f, 1}};
@@ -53,6 +56,7 @@ class Terrain : public Component {
             .field("outlineWidth", &Terrain::outlineWidth)
             .field("topColor", &Terrain::topColor)
             .field("topDepth", &Terrain::topDepth)
+            .field("tuftDensity", &Terrain::tuftDensity)
             .field("strataColors", &Terrain::strataColors)
             .field("strataDepth", &Terrain::strataDepth)
             .field("strataWave", &Terrain::strataWave)
@@ -74,6 +78,7 @@ class Terrain : public Component {
     void buildLayers(SceneObject& fill, const GroundSlabs& slabs);
     void scatterStones(const GroundSlabs& slabs);
     void scatterRoots(const GroundSlabs& slabs);
+    void scatterTufts(const GroundSlabs& slabs);
     uint64_t look_ = 0;  // the seed of this outline's decoration, set when it is built
 };
 

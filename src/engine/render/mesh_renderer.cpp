@@ -53,6 +53,24 @@ void clipAxis(const std::vector<Vec2>& in, int axis, float at, bool keepBelow, s
     }
 }
 
+// Every turn the same way, and one round in all (a star turns the same way too, twice round).
+bool convex(const std::vector<Vec2>& p) {
+    const size_t n = p.size();
+    if (n < 3) return false;
+    float sign = 0, turned = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+        Vec2 u = b - a, w = c - b;
+        float cross = u.x * w.y - u.y * w.x;
+        if (cross != 0) {
+            if (sign == 0) sign = cross;
+            if ((cross > 0) != (sign > 0)) return false;
+        }
+        turned += std::atan2(cross, u.dot(w));
+    }
+    return sign != 0 && std::fabs(std::fabs(turned) - 2 * kPi) < 0.01f;
+}
+
 }  // namespace
 
 MeshFilter* MeshRenderer::filter() {
@@ -79,6 +97,7 @@ const MeshRenderer::Geometry& MeshRenderer::geometry(const MeshFilter& f) {
         tris = f.triangles;
     } else {
         triangulate(p.data(), int(p.size()), tris);
+        if (p.size() <= 16 && convex(p)) geom_.hull = p;
     }
     // Pieces are gathered with their column first, then laid out column by column.
     struct Piece {

@@ -58,6 +58,9 @@ class MeshRenderer : public Drawable {
         };
         std::vector<Column> columns;
         std::vector<int> local;
+        // The outline itself, when the mesh is one convex outline of at most 16 points (a
+        // backdrop's band): a pattern is cut against it whole rather than cell by cell.
+        std::vector<Vec2> hull;
     };
     static constexpr float kCell = 4;
     const Geometry& geometry(const MeshFilter& f);

@@ -157,6 +157,30 @@ void buildPattern(const SpriteDef& def, Color tint, float pixelsPerTile, Pattern
     }
 }
 
+// The pattern tiles of the meshes a painter draws, as last cut into triangles: the same few
+// patterns are drawn at the same size frame after frame.
+class PatternCache : public PainterResource {
+  public:
+    explicit PatternCache(Painter&) {}
+    const PatternTris& get(const SpriteDef& def, Color tint, float pixelsPerTile) {
+        for (Entry& e : entries_)
+            if (e.def == &def && e.tint == tint && e.pixelsPerTile == pixelsPerTile) return e.tris;
+        if (entries_.size() >= 32) entries_.clear();  // a zoom on the move makes new sizes each frame
+        entries_.push_back({&def, tint, pixelsPerTile, {}});
+        buildPattern(def, tint, pixelsPerTile, entries_.back().tris);
+        return entries_.back().tris;
+    }
+
+  private:
+    struct Entry {
+        const SpriteDef* def;
+        Color tint;
+        float pixelsPerTile;
+        PatternTris tris;
+    };
+    std::vector<Entry> entries_;
+};
+
 }  // namespace
 
 void Renderer::drawWorld(Scene& scene, const View& v, const SpriteLibrary* lib) {
@@ -246,8 +270,8 @@ void drawSprite(Painter& p, const Sprite& s, const View& v, const SpriteLibrary*
 // A sprite repeated every `patternSize` units over the mesh, cut to its convex pieces.
 void drawMeshPattern(Painter& p, const MeshRenderer& m, const MeshRenderer::Geometry& g, const SpriteDef& pat,
                      const Affine2& toScreen, const View& v) {
-    PatternTris pt;
-    buildPattern(pat, m.patternColor, toScreen.maxScale() * std::max(m.patternSize.x, m.patternSize.y), pt);
+    const PatternTris& pt = p.resource<PatternCache>().get(
+        pat, m.patternColor, toScreen.maxScale() * std::max(m.patternSize.x, m.patternSize.y));
     // The visible part of the screen in the mesh's own units.
     if (std::fabs(toScreen.det()) < 1e-12f) return;
     const Affine2 inv = inverse(toScreen);
@@ -260,9 +284,12 @@ void drawMeshPattern(Painter& p, const MeshRenderer& m, const MeshRenderer::Geom
     }
     Vec2 ts = m.patternSize, off = m.textureOffset;
     long budget = 400000;  // triangle tests per frame; a pattern is decoration
-    for (size_t pi = 0; pi < g.pieces.size() && budget > 0; ++pi) {
-        const Vec2* poly = g.vertices.data() + g.pieces[pi].first;
-        int np0 = g.pieces[pi].second;
+    // A convex outline is cut against whole: only the tiles on its edges need cutting.
+    const bool whole = !g.hull.empty();
+    const size_t count = whole ? 1 : g.pieces.size();
+    for (size_t pi = 0; pi < count && budget > 0; ++pi) {
+        const Vec2* poly = whole ? g.hull.data() : g.vertices.data() + g.pieces[pi].first;
+        int np0 = whole ? int(g.hull.size()) : g.pieces[pi].second;
         Vec2 lo = poly[0], hi = poly[0];
         for (int e = 1; e < np0; ++e) {
             lo = {std::min(lo.x, poly[e].x), std::min(lo.y, poly[e].y)};
