@@ -12,6 +12,7 @@
 #include "run/level_manager.h"
 #include "run/transport_manager.h"
 #include "vehicles/chassis.h"
+#include "vehicles/shot_stats.h"
 
 namespace wl {
 
@@ -22,7 +23,8 @@ namespace {
 int figureParts(SceneObject* vehicle) {
     if (!vehicle) return 0;
     int best = 0;
-    for (Enemy* e : vehicle->getAllInChildren<Enemy>()) best = std::max(best, e->parts().largestJoinedGroup());
+    for (Enemy* e : vehicle->getAllInChildren<Enemy>())
+        best = std::max(best, e->parts().largestJoinedGroup());
     return best;
 }
 
@@ -74,6 +76,8 @@ std::string runReportJson(GameApp& app) {
     HazardStats* hs = scene ? scene->findModule<HazardStats>() : nullptr;
     s += ",\"explosions\":" + std::to_string(hs ? hs->explosions : 0);
     s += ",\"enemiesKnocked\":" + std::to_string(scene ? enemiesKnocked(*scene, car) : 0);
+    const ShotStats* shots = scene ? scene->findModule<ShotStats>() : nullptr;
+    s += ",\"shots\":" + std::to_string(shots ? shots->shots : 0);
     // What the stand-in ad host was asked, in order, when it records (headless runs) and was asked anything.
     if (auto* host = dynamic_cast<const RecordingAdHost*>(app.platform().adHost.get()); host && !host->calls.empty()) {
         s += ",\"adRequests\":[";

@@ -1,5 +1,6 @@
 #include "run/sound_manager.h"
 
+#include "engine/audio/clip_library.h"
 #include "engine/core/services.h"
 #include "engine/core/time.h"
 
@@ -11,6 +12,15 @@ void SoundManager::describe(Describer<SoundManager>& d) {
         .field("_hit", &SoundManager::_hit)
         .field("_fracture", &SoundManager::_fracture)
         .field("_tearOff", &SoundManager::_tearOff);
+}
+
+void SoundManager::onCreate() {
+    ClipLibrary* lib = clipLibrary(services());
+    if (!lib) return;
+    for (const ClipRef& c : _audioCry)
+        if (c) lib->get(c.name);
+    for (const ClipRef* c : {&_boom, &_hit, &_fracture, &_tearOff})
+        if (*c) lib->get(c->name);
 }
 
 void SoundManager::PlayCry(AudioSource* _audio) {

@@ -28,6 +28,10 @@ class SoundManager : public Component {
     // held back because enough of them are sounding already, or there is no clip or source.
     bool PlayDamage(AudioSource* _audio, const ClipRef& clip, float loudness);
 
+    // Every clip it holds is made (or read) while the scene loads, not the first time it plays in
+    // the middle of a crash.
+    void onCreate() override;
+
     // A random cry on `_audio`: replaces its clip and restarts it.
     void PlayCry(AudioSource* _audio);
 

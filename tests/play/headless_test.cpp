@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,7 +38,8 @@ RunResult wreckline(const std::string& args) {
 
 std::string tempDir(const char* name) {
     // The process id keeps two test runs at once (two build folders) out of each other's folders.
-    auto d = std::filesystem::temp_directory_path() / (std::string("wl-play-") + std::to_string(getpid()) + "-" + name);
+    auto d = std::filesystem::temp_directory_path() /
+             (std::string("wl-play-") + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d.string();
@@ -57,7 +57,7 @@ TEST(Headless, ReportHasExactlyTheRunStateNames) {
     const char* names[] = {"scene", "frames", "seconds", "curLevel", "curTransport", "play", "finish",
                            "curentScore", "scoreUdary", "scorePerelomy", "scoreBodyParts", "scoreInFly",
                            "flyTime", "totalScore", "levels", "vehicles", "vehicleParts", "figureParts",
-                           "explosions", "enemiesKnocked"};
+                           "explosions", "enemiesKnocked", "shots"};
     size_t found = 0;
     for (const char* n : names) {
         EXPECT_TRUE(v->find(n)) << n;
@@ -170,8 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Headless, TwoRunsWithTheSameArgumentsGiveTheSameReport) {
     std::string a = tempDir("same-a"), b = tempDir("same-b");
-    RunResult r1 = wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + a + " --report json");
-    RunResult r2 = wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + b + " --report json");
+    RunResult r1 =
+        wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + a + " --report json");
+    RunResult r2 =
+        wreckline("--headless --scene 2 --seconds 3 --seed 7 --hold Jump --prefs " + b + " --report json");
     ASSERT_EQ(r1.code, 0);
     EXPECT_EQ(r1.out, r2.out);
     std::filesystem::remove_all(a);

@@ -146,3 +146,59 @@ TEST_F(ShippedMenus, BloodAndSoundActAtOnceFromTheSettings) {
 
 }  // namespace
 }  // namespace wl::play
+
+namespace wl::play {
+namespace {
+
+// The show behind the menu runs on by itself: tractors are replaced one at a time, the truck comes
+// round again, and nothing piles up.
+TEST(MenuShow, RunsOnWithOneTractorAtATimeAndReplacesIt) {
+    PlayApp game;
+    ASSERT_TRUE(game.start(1));
+    int most = 0, replaced = 0;
+    Ref<SceneObject> tractor;
+    bool seen = false, truckSeen = false;
+    int trucksCame = 0;
+    for (int f = 0; f < 60 * 90; ++f) {
+        game.frame();
+        int tractors = 0;
+        SceneObject* current = nullptr;
+        for (SceneObject* r : game.scene().roots())
+            if (r->name() == "Tractor" && !r->removing()) ++tractors, current = r;
+        most = std::max(most, tractors);
+        for (SceneObject* r : game.scene().roots()) trucksCame += r->name() == "ShowTruck" && !truckSeen;
+        for (SceneObject* r : game.scene().roots()) truckSeen = truckSeen || r->name() == "ShowTruck";
+        // The one seen before is gone (or another stands there): a fresh tractor took its place.
+        if (current && seen && current != tractor.get()) ++replaced;
+        if (current) tractor = current, seen = true;
+        if (game.scene().roots().size() > 80) FAIL() << "objects pile up: " << game.scene().roots().size();
+    }
+    EXPECT_EQ(most, 1);
+    EXPECT_GE(replaced, 1) << "in a minute and a half the tractor reaches its zone or tips over";
+    EXPECT_GE(trucksCame, 1) << "the truck reaches its zone and a fresh one drives in";
+}
+
+}  // namespace
+}  // namespace wl::play
+
+namespace wl::play {
+namespace {
+
+TEST(ShippedButtons, GiveUnderTheFingerAndComeBackWhenLifted) {
+    PlayApp game;
+    ASSERT_TRUE(game.start(1));
+    game.frames(2);
+    Vec2 at;
+    ASSERT_TRUE(game.touchPoint("Menu/Settings", at));
+    SceneObject* b = game.scene().findPath("Menu/Settings");
+    game.frame({}, {Touch{3, at, Touch::Phase::Began}});
+    EXPECT_FLOAT_EQ(b->localScale().x, 0.95f);
+    game.frame({}, {Touch{3, at, Touch::Phase::Stationary}});
+    EXPECT_FLOAT_EQ(b->localScale().x, 0.95f);
+    game.frame({}, {Touch{3, at, Touch::Phase::Ended}});
+    EXPECT_EQ(b->localScale(), (Vec3{1, 1, 1}));
+    EXPECT_TRUE(game.scene().findPath("Menu/SettingsPanel")->activeInHierarchy()) << "and the click went through";
+}
+
+}  // namespace
+}  // namespace wl::play

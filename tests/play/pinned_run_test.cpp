@@ -43,7 +43,10 @@ std::string trackData() {
     int replaced = 0;
     auto walk = [&](auto& self, nlohmann::ordered_json& j) -> void {
         if (j.is_object() && j.value("type", "") == "LevelManager") {
-            j["levels"] = {"@templates/levels/crash_track"};
+            // Built as an array first: clang leaks the old value when a brace list is assigned here.
+            nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+            levels.push_back("@templates/levels/crash_track");
+            j["levels"] = std::move(levels);
             ++replaced;
         }
         if (j.is_structured())
@@ -66,8 +69,8 @@ TEST(PinnedRun, TheCarWithGasHeldOnTheTestTrackEndsInThePinnedState) {
     EXPECT_EQ(runReportJson(*game.app),
               "{\"scene\":2,\"frames\":540,\"seconds\":9,\"curLevel\":0,\"curTransport\":0,\"play\":true,"
               "\"finish\":false,\"curentScore\":44,\"scoreUdary\":0,\"scorePerelomy\":0,\"scoreBodyParts\":2,"
-              "\"scoreInFly\":36,\"flyTime\":1.2166662,\"totalScore\":0,\"levels\":1,\"vehicles\":3,"
-              "\"vehicleParts\":0,\"figureParts\":11,\"explosions\":0,\"enemiesKnocked\":0}");
+              "\"scoreInFly\":36,\"flyTime\":1.2166662,\"totalScore\":0,\"levels\":1,\"vehicles\":6,"
+              "\"vehicleParts\":0,\"figureParts\":11,\"explosions\":0,\"enemiesKnocked\":0,\"shots\":0}");
     EXPECT_EQ(test::worldHash(game.scene().module<PhysicsWorld>().b2world()), 533896768388029105ull);
     fs::remove_all(data);
 }

@@ -121,7 +121,7 @@ TEST(SessionByClicks, TheExecutableLeavesTheSameKeys) {
     ASSERT_FALSE(store.is_discarded());
     std::map<std::string, std::string> saved;
     for (auto& [k, v] : store["values"].items()) {
-        const auto& [type, value] = *v.items().begin();
+        const auto& value = v.begin().value();  // {"int": 1}: the one member's value
         saved[k] = value.is_string() ? value.get<std::string>() : value.dump();
     }
     const int32_t total = report["totalScore"];

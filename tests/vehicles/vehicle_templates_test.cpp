@@ -83,9 +83,9 @@ struct VehicleCase {
 };
 
 const VehicleCase kVehicles[] = {
-    {"templates/vehicles/car", 3, false},
-    {"templates/vehicles/bicycle", 2, false},
-    {"templates/vehicles/rocket_cart", 2, true},
+    {"templates/vehicles/car", 3, false},        {"templates/vehicles/bicycle", 2, false},
+    {"templates/vehicles/rocket_cart", 2, true}, {"templates/vehicles/tank", 3, false},
+    {"templates/vehicles/quad", 3, false},       {"templates/vehicles/gyro_cart", 3, false},
 };
 
 // Objects under a figure are the rider's, not the vehicle's.

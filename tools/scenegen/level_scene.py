@@ -51,10 +51,10 @@ def pre_run_panel(vehicles):
     p = H + "/BtnPanel"
     vs = []
     n = len(vehicles)
-    w = 186
+    w = 186 if n <= 4 else 150
     for i, (file, en, ru) in enumerate(vehicles):
         vp = "%s/Vehicles/Vehicle%d" % (p, i)
-        kids = [obj("Label", [rect((0, 0), (w - 10, 56)), *text("vehicle.%d" % i, en, ru, size=26, color=INK)])]
+        kids = [obj("Label", [rect((0, 0), (w - 14, 66)), *text("vehicle.%d" % i, en, ru, size=23, color=INK, wrap=True)])]
         name_on_lock = obj("Name", [rect((0, -4), (w - 12, 26), anchor=(0.5, 1), pivot=(0.5, 1)),
                                     *text("vehicle.%d" % i, en, ru, size=18, color="#fff6dcb0")])
         if i > 0:
@@ -68,10 +68,10 @@ def pre_run_panel(vehicles):
                 comp("ButtonEffect"),
                 comp("ButtonLevel", Name="vehicle%d" % (i + 1), price=words.VEHICLE_PRICES[i - 1]),
             ], [
-                plain("Price", str(words.VEHICLE_PRICES[i - 1]), (-14, 6), (80, 40), anchor=(1, 0), pivot=(1, 0), fsize=26,
+                plain("Price", str(words.VEHICLE_PRICES[i - 1]), (-10, 6), (70, 40), anchor=(1, 0), pivot=(1, 0), fsize=24,
                       color=GOLD, align="right", shadow=SHADOW),
-                icon("Coin", "ui/coin", (26, 26), (-100, 12), anchor=(1, 0)),
-                obj("Padlock", [rect((12, 8), (30, 30), anchor=(0, 0), pivot=(0, 0)),
+                icon("Coin", "ui/coin", (24, 24), (-82, 14), anchor=(1, 0)),
+                obj("Padlock", [rect((8, 10), (24, 24), anchor=(0, 0), pivot=(0, 0)),
                                 comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
                                 comp("Animator", speed=1.6, amount=0.14)]),
                 name_on_lock,
@@ -100,10 +100,11 @@ def pre_run_panel(vehicles):
         obj("Badge", [rect((-14, -10), (38, 38), anchor=(1, 1), pivot=(1, 1)), comp("Image", sprite="ui/badge", raycastTarget=False)],
             [plain("Count", "0", (0, 0), (38, 38), fsize=22, color=CREAM)]),
         obj("Vehicles", [rect((0, -40), (600, 72), anchor=(0.5, 1), pivot=(0.5, 1))], vs),
-        button("Skins", p + "/Skins", (24, 20), (150, 58), [click(GAME), call("#%s/SkinsDialog:Panel" % H, "Show")],
+        button("Skins", p + "/Skins", (20, 20), (168, 58), [click(GAME), call("#%s/SkinsDialog:Panel" % H, "Show")],
                anchor=(0, 0), pivot=(0, 0), color="#f5ead6",
-               children=[icon("Icon", "icon/shirt", (34, 34), (22, 0), anchor=(0, 0.5)),
-                         obj("Label", [rect((18, 0), (100, 56)), *text("prerun.skins", "Skins", "Облики", size=24, color=INK)])]),
+               children=[icon("Icon", "icon/shirt", (32, 32), (10, 0), anchor=(0, 0.5)),
+                         obj("Label", [rect((48, 0), (112, 56), anchor=(0, 0.5), pivot=(0, 0.5)),
+                                       *text("prerun.skins", "Skins", "Облики", size=24, color=INK)])]),
         pose,
         label("Start", "prerun.start", "Hold GAS to start", "Жми ГАЗ, чтобы начать", (0, -118), (600, 34), anchor=(0.5, 1),
               pivot=(0.5, 1), size=24, color=GOLD, shadow=SHADOW),
@@ -141,12 +142,12 @@ def skins_dialog():
                 obj("Name", [rect((0, -10), (200, 30), anchor=(0.5, 1), pivot=(0.5, 1)),
                              *text("skin.%d" % n, en, ru, size=20, color="#fff6dcb0")]),
             ]))
-        x, y = (n % 3 - 1) * 230, 70 - (n // 3) * 190
-        cards.append(button("Skin%d" % n, cp, (x, y - 20), (210, 176),
+        x, y = (n % 3 - 1) * 230, 92 - (n // 3) * 190
+        cards.append(button("Skin%d" % n, cp, (x, y), (210, 176),
                             [click(GAME), call(GM + ":PlayerSettings", "BuySkin", n), call(CAM, "PlayLevel", 2)],
                             sprite="ui/card", children=kids))
     hide = [click(GAME), call("#%s:Panel" % d, "Hide")]
-    return dialog("SkinsDialog", d, (760, 520), [
+    return dialog("SkinsDialog", d, (760, 620), [
         label("Title", "skins.title", "Skins", "Облики", (0, -16), (600, 56), anchor=(0.5, 1), pivot=(0.5, 1), size=40, color=GOLD,
               shadow=SHADOW),
         *cards,
@@ -360,8 +361,10 @@ def scene():
             comp("Vignette"),
             comp("CamEffect", _black="#%s/Black:Image" % H),
             comp("LevelBackdrop", backdrops=["@templates/backdrops/%s" % b for b in
-                                             ["meadow", "quarry", "sawmill", "foundry", "downtown"]],
-                 skies=["#9fd0ea", "#c7d6df", "#b8d8c8", "#d8b8a0", "#a8c0e0"]),
+                                             ["meadow", "quarry", "sawmill", "foundry", "downtown",
+                                              "military_base", "canyon", "gauntlet", "finale"]],
+                 skies=["#9fd0ea", "#c7d6df", "#b8d8c8", "#d8b8a0", "#a8c0e0",
+                        "#b9c9c0", "#f0c8a0", "#c0b0b8", "#e8b0a0"]),
         ], tag="MainCamera", position=[0, 2, -10]),
         # The tutorial hand points behind the start: its demonstrations fall where the vehicle has left.
         hand,

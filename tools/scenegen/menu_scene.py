@@ -180,20 +180,24 @@ def show():
     ])
     trig = lambda name, x, layer, c: obj(name, [comp("BoxCollider", size=[4, 30], isTrigger=True), c], layer=layer,
                                          position=[x, 8])
-    stage = obj("Show", [], [
-        obj("TractorStart", [], position=[44, 1.2]),
+    # The tractor, the bystanders and the truck stand at the top: a respawn removes the whole tree a
+    # vehicle belongs to.
+    actors = [
         {"template": "@templates/vehicles/tractor", "name": "Tractor", "position": [30, 1.2]},
         {"template": "@templates/show/standing_figure", "name": "Bystanders"},
+        {"template": "@templates/show/truck", "name": "Truck", "position": [75, 1.5]},
+    ]
+    stage = obj("Show", [], [
+        obj("TractorStart", [], position=[44, 1.2]),
         # The tractor's zone answers layer 9 only, the second zone layer 10 only.
-        trig("TractorZone", -62, 15, comp("RespawnMenu", zomb="#Show/Bystanders", _point="#Show/TractorStart",
+        trig("TractorZone", -62, 15, comp("RespawnMenu", zomb="#Bystanders", _point="#Show/TractorStart",
                                           _zombie="@templates/show/standing_figure", _tractor="@templates/vehicles/tractor")),
         obj("VehicleStart", [], position=[70, 1.5]),
         obj("FigureStart", [], position=[-20, 1.9]),
         trig("VehicleZone", -66, 16, comp("MMenuRespawn", respawn_vehicle="#Show/VehicleStart", respawn_zombie="#Show/FigureStart",
                                           vehicles=["@templates/show/truck"], enemys=["@templates/show/waiting_figure"])),
-        {"template": "@templates/show/truck", "name": "Truck", "position": [75, 1.5]},
     ])
-    return [backdrop, ground, stage]
+    return [backdrop, ground, stage, *actors]
 
 
 def scene():
@@ -201,7 +205,7 @@ def scene():
         obj("Main Camera", [
             comp("Camera", orthographicSize=17, background="#9fd0ea"),
             # Settles 17.5 right of and 8.75 above the tractor at 60 frames a second.
-            comp("CameraFollow", target="#Show/Tractor/Body", damping=0.02, lookAheadFactor=0, isMainMenu=True),
+            comp("CameraFollow", target="#Tractor/Body", damping=0.02, lookAheadFactor=0, isMainMenu=True),
             comp("Vignette"),
             comp("CamEffect", _black="#Menu/Black:Image"),
         ], tag="MainCamera", position=[20, 8, -10]),

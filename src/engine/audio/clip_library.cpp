@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/audio/synth.h"
+#include "engine/audio/vehicle_synth.h"
 #include "engine/core/services.h"
 
 namespace wl {
@@ -36,7 +37,8 @@ void ClipLibrary::add(ClipPtr clip) {
 bool ClipLibrary::has(std::string_view name) const {
     if (files_.count(name) || cache_.count(name)) return true;
     auto& b = builtinClipNames();
-    return std::find(b.begin(), b.end(), name) != b.end();
+    auto& v = vehicleClipNames();
+    return std::find(b.begin(), b.end(), name) != b.end() || std::find(v.begin(), v.end(), name) != v.end();
 }
 
 ClipPtr ClipLibrary::get(std::string_view name, std::string* error) {
@@ -53,6 +55,7 @@ ClipPtr ClipLibrary::get(std::string_view name, std::string* error) {
         clip = c;
     } else {
         clip = synthesizeClip(name, rate_);
+        if (!clip) clip = synthesizeVehicleClip(name, rate_);
         if (!clip) {
             if (error) *error = "no sound clip named \"" + std::string(name) + "\"";
             return nullptr;
@@ -64,6 +67,7 @@ ClipPtr ClipLibrary::get(std::string_view name, std::string* error) {
 
 std::vector<std::string> ClipLibrary::names() const {
     std::vector<std::string> out = builtinClipNames();
+    for (const std::string& n : vehicleClipNames()) out.push_back(n);
     for (auto& [n, f] : files_) out.push_back(n);
     for (auto& [n, c] : cache_) out.push_back(n);
     std::sort(out.begin(), out.end());

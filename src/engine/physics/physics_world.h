@@ -14,7 +14,9 @@
 // Handlers may spawn, remove, enable and disable anything: the world is never changed inside a
 // Box2D callback.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,16 @@ class PhysicsWorld : public SceneModule {
     std::vector<Collider*> overlapCircle(Vec2 center, float radius, uint32_t layerMask = 0xffffffffu) const;
     void overlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
                        uint32_t layerMask = 0xffffffffu) const;
+
+    // The nearest collider the segment from `from` to `to` crosses that `accept` takes (triggers are
+    // offered too), with where it was crossed; none when nothing taken lies on the way. A segment
+    // starting inside a shape does not see that shape (Box2D's rays only report entries).
+    struct RayHit {
+        Collider* collider = nullptr;
+        Vec2 point, normal;
+        float fraction = 0;  // 0 at `from`, 1 at `to`
+    };
+    std::optional<RayHit> raycast(Vec2 from, Vec2 to, const std::function<bool(Collider&)>& accept) const;
 
     // The two colliders pass through each other (ignore) or collide again (false).
     void ignoreCollision(Collider* a, Collider* b, bool ignore = true);
