@@ -50,7 +50,7 @@ PALETTES = {
         "topColor": "#9da856", "topDepth": 0.7, "tuftDensity": 2,
         "strataColors": ["#b79c6a", "#a58a5a", "#c4ac7a", "#927a50"], "strataDepth": 2.2,
         "stoneColor": "#d3cab4", "stoneDensity": 3, "stoneSize": 1.1,
-        "rootColor": "#6a5436", "rootDensity": 1,
+        "rootColor": "#6a5436", "rootDensity": 0.7,
     },
     # 6: red rock in bands, sun-baked on top.
     "canyon": {
@@ -58,7 +58,7 @@ PALETTES = {
         "topColor": "#d9955a", "topDepth": 0.7, "tuftDensity": 0.3,
         "strataColors": ["#b85c38", "#cc7448", "#a24e30", "#d88a5c", "#963f2a"], "strataDepth": 2.4,
         "stoneColor": "#e6b894", "stoneDensity": 3.5, "stoneSize": 1.5,
-        "rootColor": "#6b3a22", "rootDensity": 0.3,
+        "rootColor": "#6b3a22", "rootDensity": 0,
     },
     # 7: a works yard: trodden grit over dark fill.
     "gauntlet": {
