@@ -7,7 +7,7 @@ GAME=${GAME:-build/release/wreckline}
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 # level:second of the picture (where the ground shows well)
-for shot in 0:9 1:6 2:3 3:4 4:4 5:4 6:8; do
+for shot in 0:9 1:6 2:3 3:4 4:4 5:4 6:8 7:4 8:4; do
     l=${shot%%:*} t=${shot##*:}
     mkdir -p "$TMP/$l"
     echo "{\"format\": \"wreckline-prefs\", \"version\": 1, \"values\": {\"zapusk\": {\"int\": 3}, \"helper\": {\"int\": 1}, \"curLevel\": {\"int\": $l}}}" \

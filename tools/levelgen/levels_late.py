@@ -263,7 +263,7 @@ def gauntlet():
     pit = G0 - 12
     s.to(lip + 0.3, pit).flat(lip + 10).ease(lip + 30, G0 + 1, n=10).landing(lip + 52, G0 - 1)
     s.flat(400).ease(416, G0 - 3).flat(480).to(480, G0 + 30).to(490, G0 + 30)
-    ground = terrain(s, G0 - 50, fill="#4f3a3e", edge="#9a6a6e")
+    ground = terrain(s, G0 - 50, palette=PALETTES["gauntlet"])
     h = s.height
     props = []
     # The blade alley: three blades over the road at head height, and a man waiting under each.
@@ -351,7 +351,7 @@ def finale():
     gap = s.x
     s.to(gap + 0.3, G0 - 40).to(gap + 24, G0 - 40).to(gap + 24.3, G0 - 6).landing(gap + 60, G0 - 9, n=10)
     s.flat(640).to(640, G0 + 30).to(650, G0 + 30)
-    ground = terrain(s, G0 - 60, fill="#5a3a34", edge="#c87850")
+    ground = terrain(s, G0 - 60, palette=PALETTES["finale"])
     h = s.height
     props = []
     # The street: lamps, a diner's table and chairs, and crates to set off with "Boom".
