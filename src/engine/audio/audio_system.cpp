@@ -104,6 +104,7 @@ void AudioSystem::updateSource(AudioSource& src, State& st, ClipLibrary& lib, Se
         mixer_->stop(st.main);  // play restarts
         st.main = 0;
         if (ClipPtr c = clipFor(src.lastPlayed())) st.main = mixer_->play(c, p);
+        st.mainSent = p;
         src.setPlaying(st.main != 0);
     }
     Mixer::Params once = p;
@@ -112,11 +113,21 @@ void AudioSystem::updateSource(AudioSource& src, State& st, ClipLibrary& lib, Se
         Mixer::Params q = once;
         q.volume = clampf(p.volume * shot.volumeScale, 0, 1);
         if (ClipPtr c = clipFor(shot.clip))
-            if (Mixer::VoiceId id = mixer_->play(c, q)) st.shots.push_back(id);
+            if (Mixer::VoiceId id = mixer_->play(c, q)) {
+                st.shots.push_back(id);
+                st.shotsFresh = true;
+            }
     }
     // The source's settings follow into its voices every frame (pitch with the time scale, mute).
-    if (st.main) mixer_->set(st.main, p);
-    for (auto id : st.shots) mixer_->set(id, once);
+    if (st.main && !(p == st.mainSent)) {
+        mixer_->set(st.main, p);
+        st.mainSent = p;
+    }
+    if (!st.shots.empty() && (st.shotsFresh || !(once == st.shotsSent))) {
+        for (auto id : st.shots) mixer_->set(id, once);
+        st.shotsSent = once;
+        st.shotsFresh = false;
+    }
 }
 
 void AudioSystem::advance(double seconds) {
@@ -161,7 +172,8 @@ void AudioSystem::update(SceneManager& scenes, double realSeconds) {
     mixer_->setMasterVolume(std::max(0.0f, services.audio.masterVolume));
     for (auto& [k, st] : states_) st.seen = false;
     auto visit = [&](Scene& scene) {
-        for (AudioSource* src : scene.findAll<AudioSource>()) {
+        scene.findAll(sources_);
+        for (AudioSource* src : sources_) {
             if (!src->enabled()) continue;
             State& st = states_[src];
             if (st.ref.get() != src) {

@@ -56,6 +56,9 @@ class AudioSystem {
         Mixer::VoiceId main = 0;
         std::vector<Mixer::VoiceId> shots;
         bool seen = false;
+        // What the voices were last given: a setting handed on again changes nothing.
+        Mixer::Params mainSent, shotsSent;
+        bool shotsFresh = false;
     };
     ClipLibrary& library(Services& s);
     void updateSource(AudioSource& src, State& st, ClipLibrary& lib, Services& s);
@@ -68,6 +71,7 @@ class AudioSystem {
     std::string deviceError_;
     std::shared_ptr<ClipLibrary> ownLibrary_;
     std::unordered_map<const AudioSource*, State> states_;
+    std::vector<AudioSource*> sources_;  // this frame's, kept to spare the allocation
     double carry_ = 0;
     mutable float peak_ = 0;
     mutable bool peakKnown_ = true;

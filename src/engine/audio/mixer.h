@@ -20,6 +20,7 @@ class Mixer {
         float pitch = 1, volume = 1;
         bool mute = false, loop = false;
         int priority = 128;
+        bool operator==(const Params&) const = default;
     };
 
     explicit Mixer(int sampleRate = 44100, int maxVoices = 32);

@@ -290,8 +290,13 @@ SceneObject* Scene::findByName(std::string_view name) const {
 
 void Scene::runPendingStarts() {
     if (pendingStart_.empty()) return;
-    // Starts may spawn more objects; those wait for the next pass unless they are ready now.
+    // Starts may spawn more objects; those wait for the next pass unless they are ready now. The
+    // list walked is one of a few kept for this (a start may run a pass of its own).
     std::vector<Component*> list;
+    if (!startLists_.empty()) {
+        list = std::move(startLists_.back());
+        startLists_.pop_back();
+    }
     list.swap(pendingStart_);
     for (Component* c : list) {
         if (!c->alive()) continue;
@@ -304,6 +309,8 @@ void Scene::runPendingStarts() {
         c->started_ = true;
         c->onStart();
     }
+    list.clear();
+    startLists_.push_back(std::move(list));
 }
 
 void Scene::frame(int physicsSteps) {

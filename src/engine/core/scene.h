@@ -2,6 +2,7 @@
 // A scene owns its objects and runs their lifecycle and the frame:
 //   physics steps (each: onPhysicsStep, world step, that step's contact and trigger events)
 //   -> onFrame -> routines -> removals at the end of the frame.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,9 @@ public:
     T* find() const;
     template <class T>
     std::vector<T*> findAll() const;
+    // The same into `out` (cleared first): for a caller that looks every frame and keeps its list.
+    template <class T>
+    void findAll(std::vector<T*>& out) const;
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
     // "A/B/C": a top-level object named A, its child B, its child C.
@@ -141,8 +145,14 @@ private:
     void forEachBucket(const std::function<bool(Bucket&)>& f) const;
     template <class T>
     static T* asT(Component* c);
+    // For a type looked up with find/findAll: the buckets that hold it, in bucket order.
+    struct TypeBuckets {
+        size_t seen = 0;                // buckets looked at so far
+        std::vector<uint32_t> holding;  // ascending
+        std::vector<uint32_t> unknown;  // those that were empty when looked at
+    };
     template <class T>
-    bool bucketIs(size_t i) const;
+    const std::vector<uint32_t>& bucketsOf() const;
     // A small number for each type looked up with find/findAll, the same in every scene.
     static size_t nextTypeSlot();
     static uint64_t nextChangeStamp();
@@ -150,10 +160,6 @@ private:
     static size_t typeSlot() {
         static const size_t slot = nextTypeSlot();
         return slot;
-    }
-    std::vector<int8_t>& bucketMatches(size_t slot) const {
-        if (matches_.size() <= slot) matches_.resize(slot + 1);
-        return matches_[slot];
     }
     friend class SceneObject;
 
@@ -170,7 +176,8 @@ private:
     std::vector<Component*> pendingStart_;
     mutable std::vector<Bucket> buckets_;
     std::unordered_map<std::type_index, size_t> bucketIndex_;
-    mutable std::vector<std::vector<int8_t>> matches_;  // by type slot, by bucket: -1 not known yet
+    mutable std::vector<TypeBuckets> typeBuckets_;  // by type slot
+    std::vector<std::vector<Component*>> startLists_;  // spare lists for runPendingStarts
     std::vector<Running> routines_;
     std::vector<Delayed> delayed_;
     std::vector<Ref<SceneObject>> removeObjects_;
@@ -188,39 +195,62 @@ T* Scene::asT(Component* c) {
         return dynamic_cast<T*>(c);
 }
 
-// Whether bucket `i` holds T is worked out once (a bucket holds one concrete type for good), so a
-// lookup does not pay a dynamic_cast per type every frame.
+// Which buckets hold T is worked out once per bucket (a bucket holds one concrete type for good,
+// and buckets are never taken away), so a lookup walks only those: no dynamic_cast per bucket and
+// type every frame, no walk over the buckets of every other type. A bucket still empty when looked
+// at cannot be told yet and is looked at again by the next lookup.
 template <class T>
-bool Scene::bucketIs(size_t i) const {
-    std::vector<int8_t>& known = bucketMatches(typeSlot<T>());
-    if (known.size() < buckets_.size()) known.resize(buckets_.size(), -1);
-    int8_t& k = known[i];
-    if (k < 0) {
-        if (buckets_[i].items.empty()) return false;
-        k = dynamic_cast<T*>(buckets_[i].items.front()) ? 1 : 0;
+const std::vector<uint32_t>& Scene::bucketsOf() const {
+    const size_t slot = typeSlot<T>();
+    if (typeBuckets_.size() <= slot) typeBuckets_.resize(slot + 1);
+    TypeBuckets& tb = typeBuckets_[slot];
+    auto holds = [&](uint32_t i) -> int {  // -1: cannot tell yet
+        if (buckets_[i].items.empty()) return -1;
+        return dynamic_cast<T*>(buckets_[i].items.front()) ? 1 : 0;
+    };
+    if (!tb.unknown.empty()) {
+        size_t keep = 0;
+        for (uint32_t i : tb.unknown) {
+            const int h = holds(i);
+            if (h < 0)
+                tb.unknown[keep++] = i;
+            else if (h > 0)
+                tb.holding.insert(std::upper_bound(tb.holding.begin(), tb.holding.end(), i), i);
+        }
+        tb.unknown.resize(keep);
     }
-    return k == 1;
+    for (; tb.seen < buckets_.size(); ++tb.seen) {
+        const uint32_t i = uint32_t(tb.seen);
+        const int h = holds(i);
+        if (h < 0)
+            tb.unknown.push_back(i);
+        else if (h > 0)
+            tb.holding.push_back(i);
+    }
+    return tb.holding;
 }
 
 template <class T>
 T* Scene::find() const {
-    for (size_t i = 0; i < buckets_.size(); ++i) {
-        if (buckets_[i].items.empty() || !bucketIs<T>(i)) continue;
+    for (uint32_t i : bucketsOf<T>())
         for (Component* c : buckets_[i].items)
             if (c->object().activeInHierarchy() && !c->object().removing_) return asT<T>(c);
-    }
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::findAll() const {
     std::vector<T*> out;
-    for (size_t i = 0; i < buckets_.size(); ++i) {
-        if (buckets_[i].items.empty() || !bucketIs<T>(i)) continue;
+    findAll(out);
+    return out;
+}
+
+template <class T>
+void Scene::findAll(std::vector<T*>& out) const {
+    out.clear();
+    for (uint32_t i : bucketsOf<T>())
         for (Component* c : buckets_[i].items)
             if (c->object().activeInHierarchy() && !c->object().removing_) out.push_back(asT<T>(c));
-    }
-    return out;
 }
 
 template <class T>

@@ -218,3 +218,45 @@ TEST(Lifecycle, TreeChangesCountReachesTheRootForEveryChangeOfShape) {
         EXPECT_EQ(root->treeChanges() != before, s.changes) << s.what;
     }
 }
+
+// Lookups by a base type go through the kinds of component that are one, in the order the kinds
+// first appeared, including a kind whose components were all gone when it was first looked for
+// and a kind that appeared after the first lookup.
+struct Part : Component {};
+struct Wheel : Part {
+    WL_COMPONENT(Wheel)
+};
+struct Bolt : Part {
+    WL_COMPONENT(Bolt)
+};
+struct Nut : Part {
+    WL_COMPONENT(Nut)
+};
+struct Gear : Part {
+    WL_COMPONENT(Gear)
+};
+
+TEST(Lifecycle, LookupsByABaseTypeFindEveryKindInTheOrderTheKindsAppeared) {
+    test::TestScene ts;
+    Wheel* wheel = ts.object("X")->add<Wheel>();
+    Bolt* gone = ts.object("Y")->add<Bolt>();
+    Nut* nut = ts.object("V")->add<Nut>();
+    ts.scene->remove(gone);
+    ts.frame();
+    ts.object("Z")->add<Plain>();
+    EXPECT_EQ(ts.scene->findAll<Part>(), (std::vector<Part*>{wheel, nut}));
+    EXPECT_EQ(ts.scene->find<Bolt>(), nullptr);
+
+    Gear* gear = ts.object("U")->add<Gear>();   // a kind new since the last lookup
+    Bolt* bolt = ts.object("W")->add<Bolt>();  // its kind came before the nut's
+    EXPECT_EQ(ts.scene->findAll<Part>(), (std::vector<Part*>{wheel, bolt, nut, gear}));
+    std::vector<Part*> kept{nut};
+    ts.scene->findAll(kept);
+    EXPECT_EQ(kept, (std::vector<Part*>{wheel, bolt, nut, gear})) << "the list is filled afresh";
+    EXPECT_EQ(ts.scene->find<Part>(), wheel);
+    ts.scene->remove(&wheel->object());
+    ts.frame();
+    EXPECT_EQ(ts.scene->find<Part>(), bolt);
+    EXPECT_EQ(ts.scene->findAll<Nut>(), (std::vector<Nut*>{nut}));
+    EXPECT_NE(ts.scene->find<Plain>(), nullptr);
+}
