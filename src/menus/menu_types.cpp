@@ -8,7 +8,6 @@
 #include "menus/cam_effect.h"
 #include "menus/control_hints.h"
 #include "menus/escape_key.h"
-#include "menus/escape_layer.h"
 #include "menus/game_settings.h"
 #include "menus/game_menu.h"
 #include "menus/load_scene_on_start.h"
@@ -45,7 +44,6 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<SoundOptions>();
     r.add<BloodBtn>();
     r.add<EscapeKey>();
-    r.add<EscapeLayer>();
     r.add<PreRunPanel>();
     r.add<AccessibilityOptions>();
     r.add<MenuStyle>();
