@@ -50,7 +50,7 @@ TEST(CrowdSleep, KnockedFiguresTakePartInGroupSleepAndAFrozenOneDoesNot) {
 }
 
 TEST(CrowdSleep, APileOfKnockedFiguresSleepsAndWakesWithoutAJump) {
-    constexpr int kLimit = 50 * 20;
+    constexpr int kLimit = 50 * 12;
     Pile bare(30);
     ASSERT_TRUE(bare.crowd.error.empty()) << bare.crowd.error;
     for (wl::RigidBody* rb : bare.bodies) rb->setGroupSleep(false);
@@ -59,7 +59,7 @@ TEST(CrowdSleep, APileOfKnockedFiguresSleepsAndWakesWithoutAJump) {
     Pile pile(30);
     ASSERT_TRUE(pile.crowd.error.empty()) << pile.crowd.error;
     const int frames = pile.framesUntilAsleep(kLimit);
-    ASSERT_GT(frames, 0) << "the pile is still awake after 20 s";
+    ASSERT_GT(frames, 0) << "the pile is still awake after 12 s";
     // Frozen faster than this a body would be seen to stop in mid-motion.
     EXPECT_LE(pile.crowd.app->scene()->module<wl::PhysicsWorld>().groupSleepStats().fastest, 0.3f);
     // Woken where it lies, the pile takes up its slow settling again: in the first step no body

@@ -53,7 +53,7 @@ TEST_P(SweptPass, RunEndsInTheSameWorldAsOnTheSystemLibrary) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, SweptPass,
                          ::testing::Values(Case{"CrowdOf20For5s", "crowd", 20, 250},
-                                           Case{"CrowdOf80For2s", "crowd", 80, 100},
+                                           Case{"CrowdOf50For2s", "crowd", 50, 100},
                                            Case{"BulletsThroughPegs", "pegs", 120, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -35,9 +35,10 @@ class ShippedLevel : public ::testing::TestWithParam<int> {
 
 TEST_P(ShippedLevel, HasSolidGroundObstaclesANitroPadAndAFinishAheadOfTheStart) {
     // Ground: the terrain's outline became solid concrete on the ground layer.
-    EXPECT_EQ(level->getAllInChildren<Terrain2D>().size(), 1u);
+    auto terrains = level->getAllInChildren<Terrain2D>();
+    ASSERT_EQ(terrains.size(), 1u);
     int ground = 0;
-    for (auto* c : level->getAllInChildren<PolygonCollider>())
+    for (auto* c : terrains[0]->object().getAllInChildren<PolygonCollider>())
         if (c->object().tag() == "Concrete" && c->object().layer() == 11 && c->hasShapes()) ++ground;
     EXPECT_EQ(ground, 1);
 
@@ -86,7 +87,7 @@ TEST_P(ShippedLevel, EveryVehicleRestsOnTheGroundAtTheStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(0, 7));
 
 }  // namespace
 }  // namespace wl::play

@@ -43,7 +43,10 @@ std::string trackData() {
     int replaced = 0;
     auto walk = [&](auto& self, nlohmann::ordered_json& j) -> void {
         if (j.is_object() && j.value("type", "") == "LevelManager") {
-            j["levels"] = {"@templates/levels/crash_track"};
+            // Built as an array first: clang leaks the old value when a brace list is assigned here.
+            nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+            levels.push_back("@templates/levels/crash_track");
+            j["levels"] = std::move(levels);
             ++replaced;
         }
         if (j.is_structured())

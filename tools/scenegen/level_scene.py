@@ -361,8 +361,10 @@ def scene():
             comp("Vignette"),
             comp("CamEffect", _black="#%s/Black:Image" % H),
             comp("LevelBackdrop", backdrops=["@templates/backdrops/%s" % b for b in
-                                             ["meadow", "quarry", "sawmill", "foundry", "downtown"]],
-                 skies=["#9fd0ea", "#c7d6df", "#b8d8c8", "#d8b8a0", "#a8c0e0"]),
+                                             ["meadow", "quarry", "sawmill", "foundry", "downtown",
+                                              "military_base", "canyon", "gauntlet", "finale"]],
+                 skies=["#9fd0ea", "#c7d6df", "#b8d8c8", "#d8b8a0", "#a8c0e0",
+                        "#b9c9c0", "#f0c8a0", "#c0b0b8", "#e8b0a0"]),
         ], tag="MainCamera", position=[0, 2, -10]),
         # The tutorial hand points behind the start: its demonstrations fall where the vehicle has left.
         hand,

@@ -116,6 +116,10 @@ palettes = {
     "sawmill": ("#b8d8c8", "#fff0c880", "#9fb8a8", "#ffffffc0", "#7f9f78", "#4f7a52"),
     "foundry": ("#d8b8a0", "#ffd0a080", "#b09080", "#f0e0d0b0", "#8f7666", "#6a5548"),
     "downtown": ("#a8c0e0", "#ffe8c080", "#98a8c0", "#ffffffc0", "#8890a8", "#6a7288"),
+    "military_base": ("#b9c9c0", "#fff0c880", "#a7b09a", "#ffffffc0", "#8f9a70", "#6a7650"),
+    "canyon": ("#f0c8a0", "#ffd8a080", "#d0a080", "#fff0e0b0", "#b8785a", "#8f5a40"),
+    "gauntlet": ("#c0b0b8", "#ffd0c080", "#9a8a90", "#f0e8e8b0", "#7a6a70", "#5a4a50"),
+    "finale": ("#e8b0a0", "#ffe0a080", "#b88880", "#fff0e0b0", "#9a6a60", "#704a44"),
 }
 for k, p in palettes.items():
     write_json("templates/backdrops/%s.json" % k, backdrop("Backdrop", p))

@@ -135,7 +135,9 @@ def tank():
             wheel_joint("FrontWheel", (2.6, wy - by), 4, rr=6),
             wheel_joint("BackWheel", (-2.6, wy - by), 4, rr=6)]
     for i, x in enumerate([-1.3, 0, 1.3]):
-        body.append(wheel_joint(f"RoadWheel{i}", (x, GROUND + rr + 0.05 - by), 5, rr=1))
+        # Road wheels ride a little above the drive wheels: they catch bumps and landings, but on the
+        # flat the weight stays on the driven pair (tracks that grip).
+        body.append(wheel_joint(f"RoadWheel{i}", (x, GROUND + rr + 0.2 - by), 5, rr=1))
     body += [comp("carController", frontwheel="#Body:WheelJoint[0]", backwheel="#Body:WheelJoint[1]",
                   speedF=135, speedB=-260, torqueF=900, torqueB=900, stepSpeed=2.5, isFire=True)]
     body += engine_sound("tank", "tankRev", 20)
@@ -157,7 +159,7 @@ def tank():
         wheel("BackWheel", (-2.6, wy), wr, 2.5, "vehTankSprocket", dust=dust, damping=0.3),
     ]
     for i, x in enumerate([-1.3, 0, 1.3]):
-        rest.append(wheel(f"RoadWheel{i}", (x, GROUND + rr + 0.05), rr, 1.2, "vehTankRoadWheel", sensor=False, damping=0.3))
+        rest.append(wheel(f"RoadWheel{i}", (x, GROUND + rr + 0.2), rr, 1.2, "vehTankRoadWheel", sensor=False, damping=0.3))
     rest += [
         part("Antenna", (-2.95, hull_top + 0.8), (0.08, 1.6), 0.15, "vehTankAntenna"),
         part("Toolbox", (-2.65, hull_top + 0.2), (0.8, 0.4), 0.4, "vehToolbox", order=2),
@@ -216,23 +218,24 @@ def quad():
 
 # ------------------------------------------------------------------------------------------ gyro cart
 def gyro():
-    wr = 0.6
+    wr = 0.75
     wy = GROUND + wr + 0.05
-    by = 0.2
+    by = 0.45
     deck = 0.2  # half the deck's height
     mast_x, mast_top = -2.15, by + 3.3
-    body = [comp("RigidBody", mass=6, angularDamping=0.6),
+    body = [comp("RigidBody", mass=12, angularDamping=1.0),
             # Soft, barely damped springs: the cart bounces along.
-            wheel_joint("FrontWheel", (1.8, wy - by), 2.2, damp=0.12, rr=2),
-            wheel_joint("BackWheel", (-1.7, wy - by), 2.2, damp=0.12, rr=2),
+            wheel_joint("FrontWheel", (1.8, wy - by), 3.2, damp=0.3, rr=2),
+            wheel_joint("BackWheel", (-1.7, wy - by), 3.2, damp=0.3, rr=2),
             comp("carController", frontwheel="#Body:WheelJoint[0]", backwheel="#Body:WheelJoint[1]",
-                 speedF=200, speedB=-380, torqueF=60, torqueB=65, stepSpeed=4)]
+                 speedF=180, speedB=-380, torqueF=90, torqueB=90, stepSpeed=4)]
     body += engine_sound("gyro", "gyroRev", 26)
     body += [comp("Sprite", sprite="vehGyroDeck", sortingOrder=1)]
     kids = [
         box("Deck", (0, 0), (4.6, 2 * deck)),
         box("Mast", (mast_x, (mast_top - by) / 2 + deck / 2), (0.16, mast_top - by - deck)),
-        box("Nose", (2.25, 0.35), (0.3, 0.5), mat="Bouncy"),
+        # A sloped nose that rides up over rocks and kerbs instead of pushing them ahead.
+        poly("Nose", (2.3, 0.05), [(-0.2, -0.2), (0.35, 0.25), (0.15, 0.55), (-0.2, 0.55)], mat="Bouncy"),
         # The rotor: drawn only (blades that collided would catch on everything overhead).
         obj("Rotor", (mast_x, mast_top - by), [comp("Lopasti"), comp("Sprite", sprite="vehGyroRotor", sortingOrder=4)],
             tag=None, layer=None),
@@ -244,7 +247,7 @@ def gyro():
         part("TailFin", (-2.55, by + 0.9), (0.7, 1.0), 0.2, "vehGyroFin",
              collider=comp("PolygonCollider", paths=[[[-0.35, -0.5], [0.35, -0.5], [-0.2, 0.5], [-0.35, 0.5]]], sharedMaterial="Body")),
         part("Propeller", (-2.4, by + 0.35), (0.12, 0.9), 0.15, "vehGyroProp"),
-        part("Lamp", (2.25, by + 0.72), (0.3, 0.24), 0.15, "vehQuadLight"),
+        part("Lamp", (2.3, by + 0.72), (0.3, 0.24), 0.15, "vehQuadLight"),
     ]
     poses = [
         # Reclined in the seat, legs out along the deck, as in a kart.
@@ -330,7 +333,7 @@ def sprites():
         shp("box", cream, center=(0, 0.05), size=(4.2, 0.06), outline=None),
         shp("box", "#8c867e", center=(-2.15, 1.75), size=(0.16, 3.1)),
         shp("polygon", "#c8402f", points=[[-1.5, 0.2], [-0.3, 0.2], [-0.3, 0.45], [-1.3, 0.5], [-1.75, 1.4], [-1.95, 1.35]]),
-        shp("roundedBox", teal, center=(2.25, 0.35), size=(0.3, 0.5), radius=0.1)]}
+        shp("polygon", teal, points=[[2.1, -0.15], [2.65, 0.3], [2.45, 0.6], [2.1, 0.6]])]}
     s["vehGyroRotor"] = {"outline": OUTLINE, "outlineWidth": 0.04, "shapes": [
         shp("polygon", "#d9d4cc", points=[[0, -0.09], [2.9, -0.06], [3.0, 0], [2.9, 0.06], [0, 0.09]]),
         shp("polygon", "#d9d4cc", points=[[0, -0.09], [-2.9, -0.06], [-3.0, 0], [-2.9, 0.06], [0, 0.09]]),

@@ -30,6 +30,7 @@ void PhysicsWorld::sleepStillGroups(float dt) {
     groupBodies_.clear();
     if (!world_->GetAllowSleeping()) return;
     // Who takes part this step, and how long each has stayed put.
+    int still = 0;
     for (RigidBody* b : bodies_) {
         b->group_ = -1;
         b2Body* body = b->body_;
@@ -51,11 +52,14 @@ void PhysicsWorld::sleepStillGroups(float dt) {
         } else {
             b->stillFor_ += dt;
         }
+        still += b->stillFor_ >= kGroupStill;
         b->group_ = int(groupBodies_.size());
         groupBodies_.push_back(b);
     }
+    // Finding the groups walks every contact of every body in them: not before some body has stayed
+    // put long enough to count (no group can sleep before that).
     const int n = int(groupBodies_.size());
-    if (n == 0) return;
+    if (n == 0 || still == 0) return;
     groupParent_.resize(size_t(n));
     for (int i = 0; i < n; ++i) groupParent_[size_t(i)] = i;
     // A group that may not sleep is marked on its root once the groups are joined.

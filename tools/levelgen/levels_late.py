@@ -1,0 +1,280 @@
+"""Writes levels 5 to 8 (Military Base, Canyon, The Gauntlet, Finale) into data/templates/levels/,
+and the drawings only they use (data/sprites/levels_late.json), from the layouts below and the
+building blocks in lib.py. Run it after changing a layout: python3 tools/levelgen/levels_late.py
+(an optional argument shifts the ground height, as for levels.py)."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lib import *  # noqa: F401,F403
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, '..', '..', 'data')
+OUT = os.path.join(DATA, 'templates', 'levels') + '/'
+G0 = float(sys.argv[1]) if len(sys.argv) > 1 else -1.0
+INK = "#2b2118"
+
+
+def backdrop(x0, x1, seed, far, near, clouds=(), extra=(), sun=(40, 24), sun_color="#fbe7a1"):
+    kids = [sprite_obj("Sun", "circle", sun, (7, 7), color=sun_color, order=-45)]
+    for i, (cx, cy, s) in enumerate(clouds):
+        kids.append(cloud(f"Cloud{i}", cx, cy, s))
+    kids.append(hills("FarHills", x0, x1, G0 - 2, 16, 90, far, -30, seed=seed))
+    kids.append(hills("NearHills", x0, x1, G0 - 3, 8, 45, near, -25, seed=seed + 7))
+    kids += list(extra)
+    return {"name": "Backdrop", "children": kids}
+
+
+def soldier(name, x, ground_y, reach=2.5):
+    """A figure standing guard: shells burst on it (its trigger is a "Character")."""
+    w = worker(name, x, ground_y, reach)
+    w["tag"] = "Character"
+    return w
+
+
+def mount(name, x, y, w, h, sprite, mass=1.0, color=None, order=1, rot=None, floor=False):
+    """A breakaway mount: held to the world by a fixed joint until something that is not the vehicle
+    hits it hard, or a blast tears it off. A `floor` is one that figures stand on: harmless to touch
+    ("Concrete"), so standing there does not knock them down before anything has happened."""
+    o = sprite_obj(name, sprite, (x, y), (w, h), color=color, order=order, rot=rot, tag="Concrete" if floor else None,
+                   extra=[{"type": "RigidBody", "mass": mass, "angularDamping": 0.3},
+                          {"type": "BoxCollider", "sharedMaterial": "Wood"},
+                          {"type": "FixedJoint"}, {"type": "Up"}])
+    return o
+
+
+def scenery(name, sprite, x, y, w, h, color=None, order=-8, rot=None):
+    return sprite_obj(name, sprite, (x, y), (w, h), color=color, order=order, rot=rot)
+
+
+def sandbags(name, x, ground_y, n=3):
+    """A low wall of sandbags behind the road (drawn only: the men behind them are in the way)."""
+    return sprite_obj(name, "sandbags", (x, ground_y + 0.35), (1.6 * n, 0.8), order=-3)
+
+
+# ---------------------------------------------------------------- 5: Military Base
+def military_base():
+    s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
+    s.flat(70).ease(92, G0 + 2).flat(158).ease(176, G0)
+    s.flat(250).ease(272, G0 + 4.5, n=10).flat(284).ramp(6, 4, 16)
+    lip = s.x
+    s.to(lip + 0.3, G0 + 1.5).landing(lip + 34, G0 - 1, n=10)
+    s.flat(380).ramp(7, 5, 14)
+    lip2 = s.x
+    s.to(lip2 + 0.3, G0 - 2).landing(lip2 + 36, G0 - 4, n=10).flat(500).to(500, G0 + 30).to(510, G0 + 30)
+    ground = terrain(s, G0 - 50, fill="#6f6546", edge="#9c9a5c")
+    h = s.height
+    props = []
+    # The gate: a barrier arm across the road at the height of a rider standing, and a sentry.
+    props.append(scenery("GatePost", "boxOutlined", 44, h(44) + 2.2, 0.5, 4.4, color="#8d8a84", order=-4))
+    props.append(mount("GateArm", 47.5, h(49) + 4.2, 6, 0.3, "barrierArm", mass=0.5))
+    props.append(soldier("Sentry", 56, h(56)))
+    # The range: boards on poles and men behind sandbags; a shell takes them apart, and so does a rider
+    # who meets a board.
+    for i, (x, top) in enumerate([(104, 4.6), (118, 5.6), (132, 4.4), (146, 6.0)]):
+        props.append(scenery(f"TargetPole{i}", "boxOutlined", x, h(x) + top / 2, 0.22, top, color="#6b4a32", order=-3))
+        props.append(mount(f"Target{i}", x, h(x) + top + 0.7, 1.6, 1.6, "targetBoard", mass=0.5, order=0))
+    for i, x in enumerate([112, 126, 140]):
+        props.append(sandbags(f"Sandbags{i}", x - 1.8, h(x)))
+        props.append(soldier(f"Rifleman{i}", x, h(x), reach=1.5))
+    # The ammunition dump under the watchtower: a chain of crates lit by a fuse as the vehicle comes,
+    # which tears the tower's platform off its posts and brings its lookouts down on the road.
+    for i in range(7):
+        props.append(tnt(f"Ammo{i}", 196 + i * 1.3, h(196)))
+    for i in range(3):
+        props.append(tnt(f"AmmoTop{i}", 197.3 + i * 2.6, h(196), stack=1))
+    props.append(trigger("DumpFuse", 188, h(188) + 3, 1, 8, [("#Props/Ammo0:ItemsTnt", "Boom")]))
+    tower_x, deck = 222, h(222) + 9
+    for i, dx in enumerate([-2.6, 2.6]):
+        props.append(scenery(f"TowerLeg{i}", "boxOutlined", tower_x + dx, h(tower_x) + 4.4, 0.4, 8.8, color="#7a5a3c", order=-3))
+    props.append(mount("TowerDeck", tower_x, deck, 7, 0.5, "boxOutlined", mass=3, color="#8c6a44", floor=True))
+    props.append(mount("TowerRoof", tower_x, deck + 5, 7.6, 0.4, "boxOutlined", mass=1.5, color="#5a6a3a"))
+    for i, dx in enumerate([-1.8, 1.8]):
+        props.append(soldier(f"Lookout{i}", tower_x + dx, deck + 0.25, reach=0.5))
+    # Over the bunker: a radio mast with its dish, and the men on the roof.
+    props.append(scenery("Mast", "boxOutlined", 279, h(279) + 5, 0.3, 10, color="#8d8a84", order=-3))
+    props.append(mount("Dish", 279, h(279) + 9.2, 2.4, 0.8, "radarDish", mass=0.8))
+    props.append(soldier("Radioman", 275, h(275)))
+    props.append(soldier("Signaller", 282, h(282), reach=1.5))
+    # The parade ground: a line of men, a flag and the officers' tent.
+    for i, x in enumerate([336, 340, 344, 348]):
+        props.append(soldier(f"Parade{i}", x, h(x), reach=1.2))
+    props.append(scenery("FlagPole", "boxOutlined", 356, h(356) + 6, 0.2, 12, color="#cfcac2", order=-3))
+    props.append(mount("Flag", 357.3, h(356) + 11, 2.6, 1.6, "flag", mass=0.3, order=-2))
+    props.append(nitro(364, h(364)))
+    # The fuel depot beyond the last jump: barrels that go up when something lands among them.
+    for i in range(4):
+        props.append(tnt(f"Fuel{i}", lip2 + 30 + i * 1.3, h(lip2 + 30)))
+    for i, x in enumerate([466, 472]):
+        props.append(soldier(f"Guard{i}", x, h(x)))
+    props.append(finish(480, h(480)))
+    # Backdrop: tents, hangars and parked trucks behind the road.
+    extra = []
+    for i, x in enumerate([20, 160, 300, 440]):
+        extra.append(mesh(f"Hangar{i}", [(x - 12, h(x) - 1)] +
+                          [(x + 12 * math.cos(a / 8 * math.pi), h(x) - 1 + 9 * math.sin(a / 8 * math.pi)) for a in range(8, -1, -1)],
+                          "#7b8262", -22, outline="#4c5238", ow=0.3))
+    for i, x in enumerate([70, 186, 240, 330, 410]):
+        extra.append(mesh(f"Tent{i}", [(x - 4, h(x) - 0.5), (x + 4, h(x) - 0.5), (x, h(x) + 4)], "#8a8a58", -12,
+                          outline="#5a5a38", ow=0.2))
+    for i, x in enumerate([90, 260, 420]):
+        extra.append(scenery(f"Truck{i}", "armyTruck", x, h(x) + 1.3, 6, 3, order=-10))
+    back = backdrop(-60, 520, 53, far="#aab39a", near="#8e9a72",
+                    clouds=[(30, G0 + 25, 1.2), (150, G0 + 28, 1), (280, G0 + 24, 1.3), (420, G0 + 27, 1.1)],
+                    extra=extra, sun=(70, 25))
+    return {"name": "Military Base", "children": [back, ground, {"name": "Props", "children": props}]}
+
+
+# ---------------------------------------------------------------- 6: Canyon
+def switching_ramp(name, x, y, approach=14):
+    """A ramp that lies low until the vehicle comes, then rears up into a tall kicker for good: its
+    trigger reaches back along the road so the switch is seen from a distance."""
+    low = [(0, 0), (12, 0), (12, 0.9), (6, 0.45)]
+    tall = [(0, 0), (12, 0), (12, 6.2)] + [(12 * t, 6.2 * t ** 2.2) for t in (0.9, 0.75, 0.6, 0.45, 0.3, 0.15)]
+    def look(n, pts, color, active):
+        o = mesh(n, pts, color, 0, outline="#5a2e1e", ow=0.2)
+        if not active:
+            o["active"] = False
+        return o
+    return {"name": name, "tag": "Concrete", "layer": 11, "position": [r3(x), r3(y)], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [approach, 8], "offset": [r3(-approach / 2), 4]},
+        {"type": "PolygonCollider", "paths": [[[r3(a), r3(b)] for a, b in low]], "sharedMaterial": "Ground"},
+        {"type": "PolygonCollider", "paths": [[[r3(a), r3(b)] for a, b in tall]], "sharedMaterial": "Ground"},
+        {"type": "Rampa", "_rampa": [f"#Props/{name}:PolygonCollider[0]", f"#Props/{name}:PolygonCollider[1]"],
+         "_looks": [f"#Props/{name}/Low", f"#Props/{name}/Tall"]}],
+        "children": [look("Low", low, "#b8704a", True), look("Tall", tall, "#b8704a", False)]}
+
+
+def rope_bridge(name, x0, x1, y, planks=14, mass=2.0):
+    """Planks hung on hinges from post to post: it sags as the vehicle crosses. Ground to the
+    vehicle (layer 11, harmless)."""
+    w = (x1 - x0) / planks
+    out = []
+    for i in range(planks):
+        cx = x0 + w * (i + 0.5)
+        hinge = {"type": "HingeJoint", "anchor": [r3(-w / 2), 0]}
+        if i:
+            hinge["connectedBody"] = f"#Props/{name}{i - 1}:RigidBody"
+        comps = [{"type": "RigidBody", "mass": mass, "angularDamping": 2, "linearDamping": 0.3},
+                 {"type": "BoxCollider", "size": [r3(w * 0.96), 0.3], "sharedMaterial": "Wood"}, hinge]
+        if i == planks - 1:
+            comps.append({"type": "HingeJoint", "anchor": [r3(w / 2), 0]})  # to the far post
+        out.append(sprite_obj(f"{name}{i}", "plankRope", (cx, y), (w, 0.5), order=1, tag="Concrete", layer=11,
+                              extra=comps))
+    for i, px in enumerate([x0, x1]):
+        out.append(scenery(f"{name}Post{i}", "boxOutlined", px, y + 1.2, 0.4, 3.2, color="#6b4a32", order=2))
+    return out
+
+
+def canyon():
+    s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
+    s.flat(40).ease(100, G0 - 7, n=12).flat(128)
+    ramp_x = s.x
+    s.flat(ramp_x + 12)
+    edge = s.x
+    s.to(edge + 0.3, G0 - 60)
+    s.to(edge + 27, G0 - 60).to(edge + 27.3, G0 - 15).landing(edge + 66, G0 - 20, n=12)
+    s.flat(262)
+    ferry_gap = s.x
+    s.to(ferry_gap + 0.3, G0 - 60).to(ferry_gap + 11.7, G0 - 60).to(ferry_gap + 12, G0 - 20)
+    s.flat(310)
+    bridge0 = s.x
+    s.to(bridge0 + 0.3, G0 - 60).to(bridge0 + 19.7, G0 - 60).to(bridge0 + 20, G0 - 20)
+    s.flat(370).ease(410, G0 - 26, n=10).flat(418).ramp(7, 4, 18)
+    lip = s.x
+    s.to(lip + 0.3, G0 - 30).landing(lip + 40, G0 - 34, n=10).flat(560).to(560, G0 + 30).to(570, G0 + 30)
+    ground = terrain(s, G0 - 80, fill="#a0553a", edge="#d9a066")
+    h = s.height
+    props = []
+    props.append(nitro(88, h(88)))
+    props.append(switching_ramp("Ramp", ramp_x, h(ramp_x)))
+    # The ferry: a raft of planks on a cable, sliding slowly across the second gorge; long enough to
+    # bridge it for the whole minute of a run. It lies on the road with a gentle slope at each end, so
+    # no wheel meets a seam between it and the ground.
+    raft = [(0, 0), (34, 0), (31.5, 0.2), (2.5, 0.2)]
+    props.append({"name": "Ferry", "tag": "Concrete", "layer": 11, "position": [r3(ferry_gap - 16), r3(h(ferry_gap))],
+                  "components": [{"type": "PolygonCollider", "paths": [[list(p) for p in raft]], "sharedMaterial": "Wood"},
+                                 {"type": "Mover", "speed": 0.25, "direction": [1, 0, 0], "_curve": [[0, 1], [0.1, 1]]}],
+                  "children": [mesh("Look", raft, "#8c6a44", 1, outline=INK, ow=0.08)] +
+                              [sprite_obj(f"Seam{i}", "box", (3.0 + i * 1.45, 0.1), (0.06, 0.18), color="#6e5034", order=2)
+                               for i in range(20)]})
+    props += rope_bridge("Plank", bridge0, bridge0 + 20, h(bridge0) - 0.15, planks=10, mass=3)
+    # Cable cars drifting back along the valley, high overhead.
+    props.append(scenery("Cable", "box", 300, h(300) + 14.5, 260, 0.08, color="#3b3733", order=-6))
+    for i, (x, sp) in enumerate([(330, 1.2), (450, 1.6), (560, 1.4)]):
+        props.append({"name": f"CableCar{i}", "position": [x, r3(h(300) + 12.8)], "components": [
+            {"type": "Mover", "speed": sp, "direction": [-1, 0, 0], "_curve": [[0, 1], [0.1, 1]]}],
+            "children": [sprite_obj("Look", "gondola", (0, 0), (2.6, 3.4), order=-5)]})
+    # Prospectors along the way, and a camp before the finish.
+    # Prospectors on the far slope, where the vehicles come down out of the long jump.
+    for i, x in enumerate([edge + 36, edge + 44]):
+        props.append(worker(f"Prospector{i}", x, h(x), reach=1.5))
+    # The camp, just short of the line: whatever the vehicle hits there, it rolls on over the line.
+    for i, x in enumerate([lip + 82, lip + 85, lip + 88]):
+        props.append(worker(f"Camper{i}", x, h(x), reach=1.5))
+    for i, x in enumerate([lip + 74, lip + 75.4]):
+        props.append(breakable(f"Barrel{i}", x, h(x)))
+    props.append(tnt("Dynamite", lip + 79, h(lip + 79)))
+    props.append(finish(lip + 90, h(lip + 90)))
+    extra = []
+    for i, (x, w, t) in enumerate([(-10, 16, 12), (70, 22, 16), (150, 12, 20), (230, 26, 13), (330, 18, 18), (430, 24, 15), (520, 14, 12)]):
+        y0 = G0 + 4
+        extra.append(mesh(f"Mesa{i}", [(x - w / 2 - 3, y0), (x + w / 2 + 3, y0), (x + w / 2, y0 + t), (x - w / 2, y0 + t)],
+                          "#d49a72" if i % 2 else "#cc8e68", -32, outline="#b47a58", ow=0.25))
+    for i, x in enumerate([20, 200, 280, 390, 500]):
+        extra.append(scenery(f"Cactus{i}", "cactus", x, h(x) + 1.6, 1.6, 3.2, order=-6))
+    back = backdrop(-60, 580, 61, far="#d8a47e", near="#c48a62",
+                    clouds=[(20, G0 + 24, 1), (200, G0 + 28, 1.2), (380, G0 + 22, 1.1), (520, G0 + 26, 0.9)],
+                    extra=extra, sun=(50, 22), sun_color="#ffe0a0")
+    return {"name": "Canyon", "children": [back, ground, {"name": "Props", "children": props}]}
+
+
+# ---------------------------------------------------------------- drawings
+def shp(t, fill, **k):
+    s = {"type": t, "fill": fill}
+    for key, v in k.items():
+        s[key] = [round(x, 3) for x in v] if isinstance(v, tuple) else v
+    return s
+
+
+def sprites():
+    s = {}
+    s["barrierArm"] = {"outline": INK, "outlineWidth": 0.04, "shapes": [shp("box", "#f4f1ea", size=(1, 1))] + [
+        shp("box", "#c8402f", center=(-0.45 + i * 0.2, 0), size=(0.1, 1), outline=None) for i in range(5)]}
+    s["targetBoard"] = {"outline": INK, "outlineWidth": 0.05, "shapes": [
+        shp("circle", "#f4f1ea", radius=0.5), shp("circle", "#c8402f", radius=0.36, outline=None),
+        shp("circle", "#f4f1ea", radius=0.22, outline=None), shp("circle", "#c8402f", radius=0.09, outline=None)]}
+    s["sandbags"] = {"outline": INK, "outlineWidth": 0.04, "shapes": [
+        shp("roundedBox", "#b3a36e", center=(-0.33 + i * 0.33, -0.22), size=(0.34, 0.5), radius=0.12) for i in range(3)] + [
+        shp("roundedBox", "#a39360", center=(-0.17 + i * 0.34, 0.24), size=(0.34, 0.5), radius=0.12) for i in range(2)]}
+    s["radarDish"] = {"outline": INK, "outlineWidth": 0.04, "shapes": [
+        shp("polygon", "#cfcac2", points=[[-0.5, 0.5], [0.5, 0.5], [0.3, -0.1], [0, -0.3], [-0.3, -0.1]]),
+        shp("box", "#8d8a84", center=(0, -0.4), size=(0.1, 0.2))]}
+    s["flag"] = {"outline": INK, "outlineWidth": 0.03, "shapes": [
+        shp("polygon", "#c8402f", points=[[-0.5, 0.5], [0.5, 0.35], [0.42, -0.1], [0.5, -0.45], [-0.5, -0.5]]),
+        shp("circle", "#f5c451", center=(-0.1, 0), radius=0.16, outline=None)]}
+    s["armyTruck"] = {"outline": INK, "outlineWidth": 0.03, "shapes": [
+        shp("box", "#5f6a40", center=(-0.12, 0.05), size=(0.7, 0.6)), shp("box", "#6f7a4c", center=(0.33, -0.05), size=(0.3, 0.4)),
+        shp("box", "#a8d8ea99", center=(0.36, 0.05), size=(0.16, 0.14), outline=None),
+        shp("circle", "#2f2b28", center=(-0.3, -0.32), radius=0.15), shp("circle", "#2f2b28", center=(0.3, -0.32), radius=0.15)]}
+    s["plankRope"] = {"outline": INK, "outlineWidth": 0.03, "shapes": [
+        shp("box", "#a0703f", center=(0, -0.15), size=(0.96, 0.6)), shp("box", "#6e5430", center=(0, 0.35), size=(1, 0.1), outline=None)]}
+    s["ferryRaft"] = {"outline": INK, "outlineWidth": 0.02, "shapes": [
+        shp("box", "#8c6a44", size=(1, 1))] + [shp("box", "#6e5034", center=(-0.48 + i * 0.04, 0), size=(0.006, 1), outline=None) for i in range(25)]}
+    s["gondola"] = {"outline": INK, "outlineWidth": 0.04, "shapes": [
+        shp("box", "#3b3733", center=(0, 0.42), size=(0.06, 0.2)),
+        shp("roundedBox", "#c8402f", center=(0, -0.05), size=(0.9, 0.62), radius=0.12),
+        shp("box", "#a8d8ea99", center=(0, 0.02), size=(0.7, 0.22), outline=None)]}
+    s["cactus"] = {"outline": INK, "outlineWidth": 0.04, "shapes": [
+        shp("capsule", "#5a8a4a", size=(0.24, 1)), shp("capsule", "#5a8a4a", center=(-0.22, 0.08), size=(0.14, 0.4)),
+        shp("capsule", "#5a8a4a", center=(0.22, 0.16), size=(0.14, 0.44))]}
+    return s
+
+
+if __name__ == '__main__':
+    os.makedirs(OUT, exist_ok=True)
+    write(OUT + 'military_base.json', military_base())
+    write(OUT + 'canyon.json', canyon())
+    write(os.path.join(DATA, 'sprites', 'levels_late.json'), sprites())
+    print("written")
