@@ -41,7 +41,9 @@ def settings_panel(root, menu, game_manager, menu_style=None):
     PlayClickSound). Sliders save as they move; the switches act at once."""
     p = root + "/Box"
     on_off()
-    row_y = [128, 64, 0, -64, -128]
+    # Without the style row the panel is shorter: the rows move up so Close stays clear of the last.
+    dy = 0 if menu_style else 32
+    row_y = [128 + dy, 64 + dy, dy, -64 + dy, -128 + dy, -192 + dy]
 
     def row_caption(name, key, en, ru, y):
         return label(name, key, en, ru, (-330, y), (300, 50), anchor=(0.5, 0.5), pivot=(0, 0.5), size=28, align="left")
@@ -73,8 +75,8 @@ def settings_panel(root, menu, game_manager, menu_style=None):
         row_caption("FlashCaption", "settings.flash", "Softer flashes", "Мягкие вспышки", row_y[4]),
         switch("Flash", row_y[4], [call(game_manager + ":AccessibilityOptions", "ToggleReducedFlashing")],
                [obj("Label", [stretch(), comp("TextLabel", text="off", fontSize=30, color=INK)])]),
-        row_caption("TextCaption", "settings.text", "Text size", "Размер текста", -192),
-        switch("TextSize", -192, [call(game_manager + ":AccessibilityOptions", "NextTextSize")],
+        row_caption("TextCaption", "settings.text", "Text size", "Размер текста", row_y[5]),
+        switch("TextSize", row_y[5], [call(game_manager + ":AccessibilityOptions", "NextTextSize")],
                [obj("Label", [stretch(), comp("TextLabel", text="normal", fontSize=30, color=INK)])]),
         button("Close", p + "/Close", (0, 18), (240, 60), [click(menu), call("#" + root + ":Panel", "Hide")],
                anchor=(0.5, 0), pivot=(0.5, 0), children=[caption("common.close", "Close", "Закрыть", 32, CREAM, SHADOW)]),
