@@ -20,6 +20,7 @@
 #include "menus/push_vehicle.h"
 #include "menus/respawn_menu.h"
 #include "menus/show_on_levels.h"
+#include "menus/show_when_worn.h"
 #include "menus/sound_options.h"
 #include "menus/tracktor_menu.h"
 
@@ -40,6 +41,7 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<RespawnMenu>();
     r.add<MMenuRespawn>();
     r.add<ShowOnLevels>();
+    r.add<ShowWhenWorn>();
     r.add<GameSettings>();
     r.add<SoundOptions>();
     r.add<BloodBtn>();

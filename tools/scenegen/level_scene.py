@@ -135,6 +135,11 @@ def skins_dialog():
                                                           raycastTarget=False)]),
             obj("Name", [rect((0, 8), (200, 40), anchor=(0.5, 0), pivot=(0.5, 0)),
                          *text("skin.%d" % n, en, ru, size=22, color=INK)]),
+            # The look the rider wears now.
+            obj("Worn", [rect((-6, -6), (88, 30), anchor=(1, 1), pivot=(1, 1)),
+                         comp("Image", sprite="ui/button", color="#8fd068", raycastTarget=False),
+                         comp("ShowWhenWorn", skin=n)],
+                [obj("Label", [stretch(), *text("skins.worn", "Worn", "Надет", size=18, color=INK)])]),
         ]
         if n > 0:
             lock = cp + "/Lock"
