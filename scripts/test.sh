@@ -13,5 +13,7 @@ if [ "${WRECKLINE_SKIP_ASAN:-0}" != 1 ]; then
   echo "== sanitizer pass (clang, address + undefined behaviour, fuzz corpora)"
   cmake --preset asan >/dev/null
   cmake --build --preset asan -j"$jobs"
-  ctest --preset asan -j"$jobs"
+  # The level x vehicle table runs whole in the release pass; here each level once (with the car),
+  # which keeps the sanitizer pass within CI's time on two cores.
+  ctest --preset asan -j"$jobs" -E 'HoldingGas\.FinishesAndScoresAsTheTableSays/Level[0-9]+Vehicle[1-9]'
 fi

@@ -87,7 +87,7 @@ TEST_P(ShippedLevel, EveryVehicleRestsOnTheGroundAtTheStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(0, 9));
 
 }  // namespace
 }  // namespace wl::play

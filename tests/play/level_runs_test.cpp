@@ -2,6 +2,7 @@
 // scores, and that a run is the same every time.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -26,15 +27,17 @@ struct GasRun {
 // levels: a level or vehicle change that loses the last finisher of a level, or the last run of a
 // level that books hits and fractures, is caught here.
 const GasRun kGasRuns[] = {
-    {0, 0, true, false}, {0, 1, true, false}, {0, 2, true, false}, {0, 3, true, true}, {0, 4, false, false},
-    {0, 5, true, true},  {1, 0, true, true},  {1, 1, true, true},  {1, 2, true, true}, {1, 3, true, true},
-    {1, 4, true, true},  {1, 5, false, true}, {2, 0, true, true},  {2, 1, true, true}, {2, 2, false, true},
-    {2, 3, true, true},  {2, 4, false, true}, {2, 5, true, true},  {3, 0, true, true}, {3, 1, false, true},
-    {3, 2, false, true}, {3, 3, true, true},  {3, 4, true, true},  {3, 5, true, true}, {4, 0, false, true},
-    {4, 1, true, true},  {4, 2, true, true},  {4, 3, true, true},  {4, 4, true, true}, {4, 5, true, true},
-    {5, 0, true, true},  {5, 1, false, true}, {5, 2, false, true}, {5, 3, true, true}, {5, 4, true, true},
-    {5, 5, true, true},  {6, 0, false, true}, {6, 1, true, true},  {6, 2, true, true}, {6, 3, true, true},
-    {6, 4, true, true},  {6, 5, true, true},
+    {0, 0, true, false}, {0, 1, true, false}, {0, 2, true, false}, {0, 3, true, true},  {0, 4, false, false},
+    {0, 5, true, true},  {1, 0, true, true},  {1, 1, true, true},  {1, 2, true, true},  {1, 3, true, true},
+    {1, 4, true, true},  {1, 5, false, true}, {2, 0, true, true},  {2, 1, true, true},  {2, 2, false, true},
+    {2, 3, true, true},  {2, 4, false, true}, {2, 5, true, true},  {3, 0, true, true},  {3, 1, false, true},
+    {3, 2, false, true}, {3, 3, true, true},  {3, 4, true, true},  {3, 5, true, true},  {4, 0, false, true},
+    {4, 1, true, true},  {4, 2, true, true},  {4, 3, true, true},  {4, 4, true, true},  {4, 5, true, true},
+    {5, 0, true, true},  {5, 1, false, true}, {5, 2, false, true}, {5, 3, true, true},  {5, 4, true, true},
+    {5, 5, true, true},  {6, 0, false, true}, {6, 1, true, true},  {6, 2, true, true},  {6, 3, true, true},
+    {6, 4, true, true},  {6, 5, true, true},  {7, 0, true, true},  {7, 1, true, true},  {7, 2, true, true},
+    {7, 3, true, true},  {7, 4, true, true},  {7, 5, false, true}, {8, 0, true, true},  {8, 1, false, true},
+    {8, 2, false, true}, {8, 3, true, true},  {8, 4, true, true},  {8, 5, false, true},
 };
 
 std::string gasArgs(const GasRun& r) {
@@ -70,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, HoldingGas, ::testing::ValuesIn(kGasRuns
                                     std::to_string(i.param.vehicle);
                          });
 
-TEST(ShippedLevels, TheTableCoversEveryLevelAndVehicleAndEachLevelHasAFinisherAndAScorer) {
+TEST(ShippedLevels,
+     TheTableCoversEveryLevelAndVehicleEachLevelHasAFinisherAndAScorerAndEachVehicleFinishesHalf) {
     PlayApp game;
     ASSERT_TRUE(game.start(2));
     const auto* lm = game.scene().find<LevelManager>();
@@ -78,11 +82,17 @@ TEST(ShippedLevels, TheTableCoversEveryLevelAndVehicleAndEachLevelHasAFinisherAn
     ASSERT_TRUE(lm && tm);
     std::set<std::pair<int, int>> rows;
     std::set<int> finished, scored;
+    std::map<int, int> finishesOf;  // by vehicle
     for (const GasRun& g : kGasRuns) {
         EXPECT_TRUE(rows.insert({g.level, g.vehicle}).second) << "row twice: " << g.level << "," << g.vehicle;
         if (g.finishes) finished.insert(g.level);
         if (g.scores) scored.insert(g.level);
+        finishesOf[g.vehicle] += g.finishes;
     }
+    // No vehicle is a trap to buy: each gets to the line on at least half of the levels.
+    for (int v = 0; v < int(tm->transport.size()); ++v)
+        EXPECT_GE(2 * finishesOf[v], int(lm->levels.size()))
+            << "vehicle " << v << " finishes " << finishesOf[v];
     EXPECT_EQ(rows.size(), lm->levels.size() * tm->transport.size());
     for (int l = 0; l < int(lm->levels.size()); ++l) {
         EXPECT_TRUE(finished.count(l)) << "no vehicle finishes level " << l;

@@ -230,6 +230,198 @@ def canyon():
     return {"name": "Canyon", "children": [back, ground, {"name": "Props", "children": props}]}
 
 
+# ---------------------------------------------------------------- 7: The Gauntlet
+def saw(name, x, y, r=1.6, speed=540):
+    return sprite_obj(name, "sawBlade", (x, y), (2 * r, 2 * r), order=1, tag="Saw",
+                      extra=[{"type": "RigidBody", "bodyType": "kinematic", "angularVelocity": speed}, {"type": "CircleCollider"}])
+
+
+def saw_on_arm(props, name, x, ground_y, bottom=4.4, r=1.6, speed=540):
+    """A blade on an arm from the roof, its lowest edge `bottom` above the road: it takes a rider's
+    head off and lets the vehicles under it pass."""
+    props.append(saw(name, x, ground_y + bottom + r, r, speed))
+    props.append(scenery(name + "Arm", "boxOutlined", x, ground_y + bottom + r + 4, 0.5, 8, color="#6f6962", order=0))
+
+
+def hanging_log(name, x, top, links=4):
+    rope = {"template": "@templates/props/rope", "name": f"{name}Rope", "position": [r3(x - links), r3(top - 0.6 - links)],
+            "fields": {":Line": {"points": [[0, 0]] * links}, ":Rope": {"_target": f"#Props/{name}:DistanceJoint"}}}
+    log = {"name": name, "position": [x, r3(top - 0.6 - links - 1.2)], "components": [
+        {"type": "RigidBody", "mass": 2.5, "angularDamping": 0.3},
+        {"type": "BoxCollider", "size": [5, 1], "sharedMaterial": "Wood"},
+        {"type": "DistanceJoint", "anchor": [0, 0.45]},
+        {"type": "Flammable"}],
+        "children": [sprite_obj("Look", "logEnd", (0, 0), None, order=1)]}
+    return [rope, log]
+
+
+def gauntlet():
+    s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
+    s.flat(190).ease(206, G0 + 3).flat(232).kicker(246, G0 + 7, n=6)
+    lip = s.x
+    pit = G0 - 12
+    s.to(lip + 0.3, pit).flat(lip + 10).ease(lip + 30, G0 + 1, n=10).landing(lip + 52, G0 - 1)
+    s.flat(400).ease(416, G0 - 3).flat(480).to(480, G0 + 30).to(490, G0 + 30)
+    ground = terrain(s, G0 - 50, fill="#4f3a3e", edge="#9a6a6e")
+    h = s.height
+    props = []
+    # The blade alley: three blades over the road at head height, and a man waiting under each.
+    for i, x in enumerate([52, 70, 88]):
+        saw_on_arm(props, f"Blade{i}", x, h(x), speed=540)
+        props.append(worker(f"Sawyer{i}", x + 5, h(x + 5), reach=1.5))
+    # The press line: a man under each ram.
+    for i, x in enumerate([116, 136, 156]):
+        props.append(press_at(f"Press{i}", x, h(x), gap=3.6))
+        props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
+    # Powder on the rise before the jump: a stack that goes up as the vehicle climbs past it.
+    for i in range(5):
+        props.append(tnt(f"Powder{i}", 212 + i * 1.3, h(212)))
+    for i in range(3):
+        props.append(tnt(f"PowderTop{i}", 213.3 + i * 1.3, h(212), stack=1))
+    props.append(worker("Powderman", 219.5, h(219.5), reach=0.8))
+    props.append(trigger("PowderFuse", 204, h(204) + 3, 1, 8, [("#Props/Powder0:ItemsTnt", "Boom")]))
+    # The jump over the grinder: it waits in the pit; a man on a plank over it goes in when the
+    # vehicle (or its rider) knocks the plank off its mounts.
+    props.append(inst("grinder", lip + 5, pit + 3.5, "Grinder"))
+    props.append(mount("PitPlank", lip + 5, h(lip) - 1.4, 6.4, 0.3, "boxOutlined", mass=1.2, color="#8c6a44", floor=True))
+    props.append(worker("Feeder", lip + 5.5, h(lip) - 1.25, reach=2))
+    # Logs swinging across the road, then a second alley of blades, lower, and breakables.
+    for k, x in enumerate([318, 334]):
+        top = h(x) + 12
+        props.append(block(f"Beam{k}", x, top + 0.3, 4, 0.6, color="#6f6962"))
+        props += hanging_log(f"Log{k}", x, top)
+    for i, x in enumerate([352, 366, 380]):
+        saw_on_arm(props, f"LowBlade{i}", x, h(x), bottom=4.0, speed=600)
+    for i, x in enumerate([392, 393.4, 392.7]):
+        props.append(breakable(f"Box{i}", x, h(x), stack=1 if i == 2 else 0))
+    props.append(nitro(424, h(424)))
+    for i, x in enumerate([444, 448, 452]):
+        props.append(worker(f"Foreman{i}", x, h(x), reach=1.5))
+    props.append(finish(458, h(458)))
+    halls = [mesh(f"Hall{i}", [(x - 16, h(x) - 1), (x + 16, h(x) - 1), (x + 16, h(x) + 13), (x - 16, h(x) + 13)],
+                  "#5e4a4e", -22, outline="#3a2a2e", ow=0.3) for i, x in enumerate([70, 136, 350, 440])]
+    back = backdrop(-60, 500, 71, far="#8a7a80", near="#6e5e64", clouds=[(40, G0 + 26, 1.1), (260, G0 + 28, 1.2), (420, G0 + 25, 1)],
+                    extra=halls, sun=(60, 26), sun_color="#f0c8a0")
+    return {"name": "The Gauntlet", "children": [back, ground, {"name": "Props", "children": props}]}
+
+
+# ---------------------------------------------------------------- 8: Finale
+def hanged(name, x, beam_y, drop=1.2):
+    """A figure hung by the head on a rope from a beam, dangling at a rider's height: it lets go
+    when something strikes it."""
+    head = 1.88  # the stickman's head above its root
+    root_y = beam_y - drop - head
+    return {"template": "@templates/figures/stickman", "name": name, "position": [r3(x), r3(root_y)],
+            "fields": {":Enemy": {"hang": True, "noStatic": True}},
+            "children": [
+                # The hook is the figure's, so it is on layer 12: letting the figure go limp leaves it
+                # where it hangs.
+                {"name": "Hook", "layer": 12, "position": [0, r3(head + drop)], "components": [
+                    {"type": "RigidBody", "bodyType": "kinematic"},
+                    {"type": "DistanceJoint", "connectedBody": f"#Props/{name}/Head:RigidBody"}]},
+                sprite_obj("Rope", "box", (0, head + drop / 2), (0.08, drop), color="#6e5430", order=-1)]}
+
+
+def pyramid(props, prefix, x, ground_y):
+    rows = [[x - 1.4, x, x + 1.4], [x - 0.7, x + 0.7], [x]]
+    names = []
+    for r, xs in enumerate(rows):
+        row = []
+        for i, px in enumerate(xs):
+            n = f"{prefix}{r}{i}"
+            fig = worker(n, px, ground_y + 3.6 * r, reach=1.0 if r == 0 else 0.4)
+            if r > 0:
+                fig.setdefault("components", []).append(
+                    {"type": "PyramideStick", "_pForse": [f"#Props/{m}:Enemy" for m in names[r - 1]]})
+            props.append(fig)
+            row.append(n)
+        names.append(row)
+
+
+def finale():
+    s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
+    s.flat(150).ease(166, G0 + 2).flat(250).kicker(262, G0 + 6, n=6)
+    lip = s.x
+    pit = G0 - 12
+    s.to(lip + 0.3, pit).flat(lip + 10).ease(lip + 30, G0 + 2, n=10).landing(lip + 50, G0)
+    s.flat(420)
+    ramp_x = s.x
+    s.flat(ramp_x + 12)
+    gap = s.x
+    s.to(gap + 0.3, G0 - 40).to(gap + 24, G0 - 40).to(gap + 24.3, G0 - 6).landing(gap + 60, G0 - 9, n=10)
+    s.flat(640).to(640, G0 + 30).to(650, G0 + 30)
+    ground = terrain(s, G0 - 60, fill="#5a3a34", edge="#c87850")
+    h = s.height
+    props = []
+    # The street: lamps, a diner's table and chairs, and crates to set off with "Boom".
+    for i, x in enumerate([20, 48, 136]):
+        props.append(lantern_at(f"Lamp{i}", x, h(x)))
+    props.append(furniture_at("chair", "Chair", 60, h(60)))
+    props.append(worker("Diner", 64, h(64)))
+    # Crates on the balconies high over the road, and the men who keep them: "Boom" sets them off.
+    for k, bx in enumerate([82, 104]):
+        ledge = h(bx) + 12
+        props.append(block(f"Balcony{k}", bx, ledge - 0.3, 6, 0.6, color="#7a5a58"))
+        for i in range(3):
+            props.append(tnt(f"Pickup{k}{i}", bx - 2 + i * 1.3, ledge, pickup=True))
+        props.append(worker(f"Watcher{k}", bx + 2.2, ledge, reach=0.4))
+    # The gallows: men hanging from a beam at a rider's height.
+    beam = h(115) + 8.6
+    props.append(block("Gallows", 117, beam + 0.3, 12, 0.6, color="#6b4a32"))
+    for i, x in enumerate([113, 117, 121]):
+        props.append(hanged(f"Hanged{i}", x, beam))
+    # Runners coming out of the alley.
+    for i, x in enumerate([150, 160]):
+        props.append(runner(f"Runner{i}", x, h(x), speed=3))
+        props.append(reveal(f"RunnerCue{i}", 128, h(128) + 3, 1, 8, f"#Props/Runner{i}"))
+    # The burner hall: torches lit as the vehicle comes, oil on the floor and men in it.
+    for i, x in enumerate([184, 196]):
+        props.append(torch_at(f"Torch{i}", x, h(x)))
+    props.append(trigger("HallLights", 172, h(172) + 3, 1, 8, [(f"#Props/Torch{i}:Torch", "Activate") for i in range(2)]))
+    props.append(oil("Oil", 190, h(190), width=6))
+    props.append(worker("Stoker", 191, h(191), reach=2))
+    # Presses.
+    for i, x in enumerate([214, 234]):
+        props.append(press_at(f"Press{i}", x, h(x), gap=3.6))
+        props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
+    # The jump over the grinder pit, a man on the plank over it.
+    props.append(inst("grinder", lip + 5, pit + 3.5, "Grinder"))
+    props.append(mount("PitPlank", lip + 5, h(lip) - 1.4, 6.4, 0.3, "boxOutlined", mass=1.2, color="#8c6a44", floor=True))
+    props.append(worker("Feeder", lip + 5.5, h(lip) - 1.25, reach=2))
+    # Blades and swinging logs; a trolley with a billboard overhead.
+    for i, x in enumerate([lip + 62, lip + 76]):
+        saw_on_arm(props, f"Blade{i}", x, h(x), speed=540)
+    for k, x in enumerate([lip + 92, lip + 104]):
+        top = h(x) + 12
+        props.append(block(f"Beam{k}", x, top + 0.3, 4, 0.6, color="#6f6962"))
+        props += hanging_log(f"Log{k}", x, top)
+    props.append(inst("mover", lip + 70, h(lip + 70) + 17, "AdTrolley"))
+    props.append(nitro(ramp_x - 22, h(ramp_x - 22)))
+    # The ramp that rears up, a signal gantry that tears loose, and the leap to the last street.
+    props.append(switching_ramp("Ramp", ramp_x, h(ramp_x)))
+    props.append(mount("Signal", ramp_x - 8, h(ramp_x) + 7.6, 4, 0.8, "barrierArm", mass=0.8))
+    # The last street: a human pyramid before the line, and a crate store beside it.
+    pyramid(props, "Acrobat", gap + 70, h(gap + 70))
+    for i, x in enumerate([gap + 78, gap + 79.3]):
+        props.append(tnt(f"Store{i}", x, h(x)))
+    for i, x in enumerate([gap + 84, gap + 87]):
+        props.append(worker(f"Bystander{i}", x, h(x), reach=1.5))
+    props.append(finish(gap + 92, h(gap + 92)))
+    towers = []
+    for i, (x, w, t) in enumerate([(10, 14, 26), (70, 12, 20), (140, 16, 30), (220, 12, 24), (300, 18, 32), (380, 12, 22),
+                                   (460, 16, 28), (540, 12, 24), (620, 14, 30)]):
+        y0 = h(x) - 1
+        towers.append(mesh(f"Tower{i}", [(x - w / 2, y0), (x + w / 2, y0), (x + w / 2, y0 + t), (x - w / 2, y0 + t)],
+                           "#7a5a58" if i % 2 else "#6e4e4c", -20, outline="#4a3230", ow=0.25))
+        for j in range(int(t // 4)):
+            towers.append(sprite_obj(f"Win{i}_{j}", "box", (x, y0 + 3 + j * 4), (w * 0.7, 1.2),
+                                     color="#f2c880" if (i + j) % 3 else "#a08888", order=-19))
+    back = backdrop(-60, 660, 81, far="#b88880", near="#9a6a60",
+                    clouds=[(30, G0 + 27, 1.2), (200, G0 + 24, 1.3), (380, G0 + 28, 1.1), (560, G0 + 25, 1.2)],
+                    extra=towers, sun=(40, 20), sun_color="#ffb870")
+    return {"name": "Finale", "children": [back, ground, {"name": "Props", "children": props}]}
+
+
 # ---------------------------------------------------------------- drawings
 def shp(t, fill, **k):
     s = {"type": t, "fill": fill}
@@ -276,5 +468,7 @@ if __name__ == '__main__':
     os.makedirs(OUT, exist_ok=True)
     write(OUT + 'military_base.json', military_base())
     write(OUT + 'canyon.json', canyon())
+    write(OUT + 'gauntlet.json', gauntlet())
+    write(OUT + 'finale.json', finale())
     write(os.path.join(DATA, 'sprites', 'levels_late.json'), sprites())
     print("written")
