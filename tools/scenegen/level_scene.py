@@ -57,7 +57,8 @@ def pre_run_panel(vehicles):
     n = len(vehicles)
     cols = 3 if n > 4 else max(1, n)
     rows = (n + cols - 1) // cols
-    w, h, gap = 226, 58, 8
+    # Narrow enough to fit between the brake and boom buttons on a 4:3 screen too.
+    w, h, gap = 176, 58, 8
     for i, (file, en, ru) in enumerate(vehicles):
         vp = "%s/Vehicles/Vehicle%d" % (p, i)
         kids = [obj("Label", [rect((0, 0), (w - 14, h - 4)), *text("vehicle.%d" % i, en, ru, size=23, color=INK, wrap=True)])]
@@ -88,12 +89,12 @@ def pre_run_panel(vehicles):
                          anchor=(0.5, 1), pivot=(0.5, 1)))
     grid_h = rows * h + (rows - 1) * gap
     pose_y = 36 + grid_h + 12
-    pose = obj("Pose", [rect((92, -pose_y), (500, 58), anchor=(0.5, 1), pivot=(0.5, 1))], [
-        button("PoseBack", p + "/Pose/PoseBack", (-190, 0), (60, 54), [click(GAME), call(IGM, "BackPose")], color="#f5ead6",
+    pose = obj("Pose", [rect((88, -pose_y), (380, 58), anchor=(0.5, 1), pivot=(0.5, 1))], [
+        button("PoseBack", p + "/Pose/PoseBack", (-150, 0), (60, 54), [click(GAME), call(IGM, "BackPose")], color="#f5ead6",
                children=[plain("Label", "<", (0, 0), (56, 54), fsize=34, color=INK)]),
-        obj("PoseCaption", [rect((0, 13), (300, 26)), *text("prerun.pose", "Pose", "Поза", size=17, color="#fff6dcb0")]),
-        plain("PoseName", "Seated", (0, -11), (300, 34), fsize=26, color=CREAM),
-        button("PoseNext", p + "/Pose/PoseNext", (190, 0), (60, 54), [click(GAME), call(IGM, "NextPose")], color="#f5ead6",
+        obj("PoseCaption", [rect((0, 13), (230, 26)), *text("prerun.pose", "Pose", "Поза", size=17, color="#fff6dcb0")]),
+        plain("PoseName", "Seated", (0, -11), (230, 34), fsize=26, color=CREAM),
+        button("PoseNext", p + "/Pose/PoseNext", (150, 0), (60, 54), [click(GAME), call(IGM, "NextPose")], color="#f5ead6",
                children=[plain("Label", ">", (0, 0), (56, 54), fsize=34, color=INK)]),
     ])
     for key, (en, ru) in words.POSES.items():
@@ -101,8 +102,9 @@ def pre_run_panel(vehicles):
     width = cols * w + (cols - 1) * gap + 24
     height = pose_y + 58 + 44
     return obj("BtnPanel", [
-        # Centred on the room between the brake (and turn) buttons and the boom button.
-        rect((-78, 16), (width, height), anchor=(0.5, 0), pivot=(0.5, 0)),
+        # Centred on the room between the brake button (right edge 178 from the left) and the boom
+        # button (left edge 338 from the right), whatever the screen's width.
+        rect((-80, 16), (width, height), anchor=(0.5, 0), pivot=(0.5, 0)),
         comp("Image", sprite="ui/panel"),
         comp("PreRunPanel", vehicleButtons=["#%s/Vehicles/Vehicle%d:Image" % (p, i) for i in range(n)],
              _poseName="#%s/Pose/PoseName:TextLabel" % p),
@@ -228,7 +230,9 @@ def score_table():
               extra=[comp("ScoreTotal", isCurrentScore=True)]),
         label("CaptionTotal", "score.total", "Total", "Всего", (40, -340), (300, 44), anchor=(0, 1), pivot=(0, 1), size=30,
               align="left", color="#fff6dcc8"),
-        plain("TotalScore", "0", (-40, -340), (240, 44), anchor=(1, 1), pivot=(1, 1), fsize=30, align="right"),
+        # In groups of three digits, as the total in the corner shows it.
+        plain("TotalScore", "0", (-40, -340), (240, 44), anchor=(1, 1), pivot=(1, 1), fsize=30, align="right",
+              extra=[comp("ScoreTotal")]),
         button("Restart", d + "/Restart", (-130, 28), (230, 76), [click(GAME), call(CAM, "PlayLevel", 2)], anchor=(0.5, 0),
                pivot=(0.5, 0), children=[caption("score.again", "Again", "Ещё раз", 32, CREAM, SHADOW)]),
         button("Menu", d + "/Menu", (130, 28), (230, 76), [click(GAME), call(CAM, "PlayLevel", 1)], anchor=(0.5, 0), pivot=(0.5, 0),
@@ -365,7 +369,7 @@ def scene():
     objects = [
         obj("GameManager", [
             comp("IGameManager", _scoreTable="#%s/ScoreTable" % H,
-                 _txttotalScore="#%s/ScoreTable/TotalScore:TextLabel" % H, _txtcurentScore="#%s/CurentScore:TextLabel" % H,
+                 _txtcurentScore="#%s/CurentScore:TextLabel" % H,
                  _txtscoreUdary="#%s/ScoreTable/ScoreUdary:TextLabel" % H,
                  _txtscorePerelomy="#%s/ScoreTable/ScorePerelomy:TextLabel" % H,
                  _txtscoreBodyParts="#%s/ScoreTable/ScoreBodyParts:TextLabel" % H,

@@ -22,27 +22,29 @@ def levels_present():
 
 
 ROW_W = 560
-# The list runs from the top of the screen down to the button bar: rows shrink to fit every level.
-LIST_TOP, LIST_BOTTOM = 16, 104
+# The list runs from the top of the screen down to the button bar, and its rows share that height:
+# a phone's wider screen is shorter in canvas units. Text is sized for the shortest rows (20:9).
+LIST_TOP, LIST_BOTTOM, CAPTION_H, PAD, ROW_SPACE = 16, 104, 64, 12, 8
 
 
-def row_metrics(n):
-    """(row height, gap between row tops, text scale) for n levels."""
-    room = 720 - LIST_TOP - LIST_BOTTOM - 64 - 12
-    gap = min(84, room // max(1, n))
-    h = gap - 8 if gap < 84 else 74
-    return h, gap, min(1.0, h / 74.0)
+def row_rect(k, n):
+    """Row k of n: a share of the panel's height below the caption, whatever that height is."""
+    fixed = CAPTION_H + PAD
+    a0, a1 = (n - k - 1) / n, (n - k) / n
+    # Pivot in the middle, so a pressed row shrinks about its centre.
+    return rect((0, PAD - fixed * a0 - fixed / (2 * n) - ROW_SPACE / 2), (ROW_W, -fixed / n - ROW_SPACE),
+                anchor=(0.5, a0), pivot=(0.5, 0.5), anchor_max=(0.5, a1))
 
 
-def level_row(i, en, ru, y, h, k):
+def level_row(i, en, ru, k, n):
     path = "%s/Levels/Level%d" % (M, i)
     name_key = word("level.%d" % i, en, ru)
-    big, name, price = round(44 * max(k, 0.8)), round(30 * max(k, 0.85)), round(32 * max(k, 0.85))
+    big, name, price = 34, 26, 27
     kids = [
-        plain("Number", str(i + 1), (16, 0), (56, h - 10), anchor=(0, 0.5), pivot=(0, 0.5), fsize=big, color=INK),
-        obj("Name", [rect((84, 0), (330, h - 14), anchor=(0, 0.5), pivot=(0, 0.5)),
+        plain("Number", str(i + 1), (16, 0), (56, 40), anchor=(0, 0.5), pivot=(0, 0.5), fsize=big, color=INK),
+        obj("Name", [rect((84, 0), (330, 40), anchor=(0, 0.5), pivot=(0, 0.5)),
                      *text(name_key, en, ru, size=name, color=INK, align="left")]),
-        icon("Play", "icon/gas", (round(40 * k), round(40 * k)), (-30, 0), anchor=(1, 0.5)),
+        icon("Play", "icon/gas", (32, 32), (-30, 0), anchor=(1, 0.5)),
     ]
     if i > 0:
         lock = "%s/Lock" % path
@@ -57,26 +59,28 @@ def level_row(i, en, ru, y, h, k):
             comp("ButtonLevel", Name="level%d" % (i + 1), price=words.LEVEL_PRICES[i - 1]),
         ], [
             # The first label below the lock is the price.
-            plain("Price", str(words.LEVEL_PRICES[i - 1]), (-20, 0), (110, h - 18), anchor=(1, 0.5), pivot=(1, 0.5), fsize=price,
+            plain("Price", str(words.LEVEL_PRICES[i - 1]), (-20, 0), (110, 36), anchor=(1, 0.5), pivot=(1, 0.5), fsize=price,
                   color=GOLD, align="right", shadow=SHADOW),
-            icon("Coin", "ui/coin", (round(34 * k), round(34 * k)), (-140, 0), anchor=(1, 0.5)),
-            plain("Number", str(i + 1), (16, 0), (56, h - 10), anchor=(0, 0.5), pivot=(0, 0.5), fsize=big, color="#fff6dc90"),
-            obj("Name", [rect((84, 0), (330, h - 14), anchor=(0, 0.5), pivot=(0, 0.5)),
+            icon("Coin", "ui/coin", (28, 28), (-140, 0), anchor=(1, 0.5)),
+            plain("Number", str(i + 1), (16, 0), (56, 40), anchor=(0, 0.5), pivot=(0, 0.5), fsize=big, color="#fff6dc90"),
+            obj("Name", [rect((84, 0), (330, 40), anchor=(0, 0.5), pivot=(0, 0.5)),
                          *text(name_key, en, ru, size=name, color="#fff6dcb0", align="left")]),
-            obj("Padlock", [rect((-190, 0), (round(48 * k), round(48 * k)), anchor=(1, 0.5)),
+            obj("Padlock", [rect((-190, 0), (36, 36), anchor=(1, 0.5)),
                             comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
                             comp("Animator", speed=1.6, amount=0.14)]),
         ]))
-    return button("Level%d" % i, path, (0, y), (ROW_W, h),
-                  [click(MENU), call(MENU, "NewGame", i)], anchor=(0.5, 1), pivot=(0.5, 1), sprite="ui/card", children=kids)
+    b = button("Level%d" % i, path, (0, 0), (ROW_W, 40), [click(MENU), call(MENU, "NewGame", i)], sprite="ui/card",
+               children=kids)
+    b["components"][0] = row_rect(k, n)
+    return b
 
 
 def canvas():
     lv = levels_present()
     n = len(lv)
-    h, gap, scale = row_metrics(n)
-    rows = [level_row(i, en, ru, -64 - k * gap, h, scale) for k, (i, file, en, ru) in enumerate(lv)]
-    levels = obj("Levels", [rect((-28, LIST_BOTTOM), (ROW_W + 40, 64 + n * gap + 12), anchor=(1, 0), pivot=(1, 0)),
+    rows = [level_row(i, en, ru, k, n) for k, (i, file, en, ru) in enumerate(lv)]
+    levels = obj("Levels", [rect((-28, LIST_BOTTOM), (ROW_W + 40, -(LIST_TOP + LIST_BOTTOM)), anchor=(1, 0), pivot=(1, 0),
+                                 anchor_max=(1, 1)),
                             comp("Image", sprite="ui/panel"),
                             comp("PushLevel", _push="#%s/Levels/Badge" % M, firstItem=2,
                                  price=words.LEVEL_PRICES[:max(0, n - 1)])], [
@@ -95,10 +99,11 @@ def canvas():
         plain("Value", "0", (82, -14), (230, 44), anchor=(0, 0.5), pivot=(0, 0.5), fsize=38, color=GOLD, align="left",
               extra=[comp("ScoreTotal")]),
     ])
-    title = obj("Title", [rect((36, -18), (700, 120), anchor=(0, 1), pivot=(0, 1)),
-                          comp("TextLabel", text="WRECKLINE", fontSize=100, color=CREAM, alignment="left", shadowColor="#2b2118d0")])
+    # Sized to stay clear of the level list on a 4:3 screen, the narrowest in canvas units.
+    title = obj("Title", [rect((36, -22), (440, 100), anchor=(0, 1), pivot=(0, 1)),
+                          comp("TextLabel", text="WRECKLINE", fontSize=80, color=CREAM, alignment="left", shadowColor="#2b2118d0")])
     tagline = label("Tagline", "menu.tagline", "Crash it. Score it. Buy the next one.",
-                    "Разбей. Получи очки. Купи следующий.", (40, -132), (760, 40), anchor=(0, 1), pivot=(0, 1), size=28,
+                    "Разбей. Получи очки. Купи следующий.", (40, -124), (440, 40), anchor=(0, 1), pivot=(0, 1), size=23,
                     color=CREAM, align="left", shadow="#2b2118d0")
 
     def bar_button(name, x, key, en, ru, sprite_icon, actions, color=None):
