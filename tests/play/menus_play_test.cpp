@@ -107,7 +107,7 @@ TEST_F(DesktopPlaceholders, TheFinishInterstitialClosesByEscapeOrClickAndLeavesT
     }
 }
 
-TEST_F(DesktopPlaceholders, EscapeClosesARewardedVideoUnpaidBeforeTheMenuAsksToQuit) {
+TEST_F(DesktopPlaceholders, EscapeClosesARewardedVideoUnpaidAndTheRewardQuestionBeforeTheMenusOwnLayers) {
     game.prefs().set(keys::totalScore, 1000);
     ASSERT_TRUE(game.start(1));
     game.frames(2);
@@ -121,6 +121,20 @@ TEST_F(DesktopPlaceholders, EscapeClosesARewardedVideoUnpaidBeforeTheMenuAsksToQ
     EXPECT_EQ(game.prefs().get(keys::totalScore), 1000) << "a video closed early pays nothing";
     escape();
     EXPECT_TRUE(shown("Menu/ExitDialog")) << "with nothing of the host's up, the menu's own Escape";
+    escape();
+
+    // The reward question is the ad manager's own dialog: Escape answers it "No, thanks" (whose
+    // interstitial then goes first), before the menu's own layers.
+    ASSERT_TRUE(game.tap("Offers/Rewarded"));
+    SceneObject* question = kept().findPath("ADManager/CustomCanvas/Panel/RewardDialog");
+    ASSERT_TRUE(question && question->activeSelf());
+    escape();
+    EXPECT_FALSE(question->activeSelf());
+    EXPECT_TRUE(host->showing("interstitial"));
+    escape();
+    EXPECT_FALSE(host->showing("interstitial"));
+    EXPECT_FALSE(shown("Menu/ExitDialog"));
+    EXPECT_EQ(game.prefs().get(keys::totalScore), 1000);
 }
 
 TEST_F(ShippedMenus, AVehicleIsBoughtInThePreRunPanelAndChosenAtOnce) {

@@ -343,7 +343,7 @@ def hud(vehicles):
         settings,
         debug_overlay(H, "CarGUI", "debug.driveKeys",
                       "F3 hides this  ·  D/A drive and brake  ·  Space boom  ·  T turn  ·  Esc pause",
-                      "F3 скрывает  ·  D/A газ и тормоз  ·  Пробел бум  ·  T поворот  ·  Esc пауза"),
+                      "F3 скрывает  ·  D/A газ и тормоз  ·  Пробел бум  ·  T поворот  ·  Esc пауза", top=160),
         black(),
     ])
 

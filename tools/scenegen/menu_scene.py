@@ -162,7 +162,7 @@ def canvas():
         comp("EscapeKey", whenNothingOpen=[click(MENU), call("#%s/ExitDialog:Panel" % M, "Show")]),
     ], [title, tagline, total, levels, *bar, buy, settings, reset, quit_,
         debug_overlay(M, "LerpzGUI", "debug.menuKeys", "F3 hides this  ·  Esc closes or asks to quit  ·  F11 full screen",
-                      "F3 скрывает  ·  Esc закрывает или выходит  ·  F11 полный экран"),
+                      "F3 скрывает  ·  Esc закрывает или выходит  ·  F11 полный экран", top=290),
         black()])
 
 

@@ -107,13 +107,14 @@ def black():
     return obj("Black", [stretch(), comp("Image", color="#00000000", raycastTarget=False)])
 
 
-def debug_overlay(root, kind, help_key, help_en, help_ru):
-    """The frame rate (and key help) shown while F3 is on."""
+def debug_overlay(root, kind, help_key, help_en, help_ru, top=104):
+    """The frame rate (and key help) shown while F3 is on, at the left `top` units from the top: out
+    of the way of the driving buttons and the offers at the bottom."""
     return obj("Debug", [
         rect((0, 0), (0, 0), anchor=(0, 0), anchor_max=(1, 1)),
         comp(kind, _fps="#%s/Debug/Panel/Fps:TextLabel" % root, _panel="#%s/Debug/Panel" % root,
              _help="#%s/Debug/Panel/Help:TextLabel" % root),
-    ], [obj("Panel", [rect((16, 16), (620, 96), anchor=(0, 0), pivot=(0, 0)), comp("Image", color="#000000a0", raycastTarget=False)], [
+    ], [obj("Panel", [rect((16, -top), (620, 96), anchor=(0, 1), pivot=(0, 1)), comp("Image", color="#000000a0", raycastTarget=False)], [
         plain("Fps", "FPS: 0.0", (12, -8), (400, 34), anchor=(0, 1), pivot=(0, 1), fsize=24, align="left"),
         label("Help", help_key, help_en, help_ru, (12, 10), (600, 40), anchor=(0, 0), pivot=(0, 0), size=18, align="left"),
     ], active=False)])
