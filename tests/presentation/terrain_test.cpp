@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/polygon_collider.h"
@@ -169,21 +170,28 @@ TEST(Terrain, BuildsFillThenOutlineAndTheGroundIsSolid) {
     tool->outline = {{0, 0}, {5, 3}, {10, 0}, {15, 4}, {20, 0}, {20, -5}, {0, -5}};
     t->add<Terrain2D>()->_mat = MaterialRef{"Ground"};
     ts.scene->attach(t);
-    ASSERT_EQ(t->children().size(), 2u);
+    ASSERT_GE(t->children().size(), 2u);
     SceneObject* fill = t->children()[0];
     SceneObject* edge = t->children()[1];
     EXPECT_EQ(fill->name(), "Fill");
     EXPECT_EQ(edge->name(), "Outline");
-    auto* fm = fill->get<MeshFilter>();
-    EXPECT_EQ(fm->triangles.size(), 3u * (7 - 2));
-    // The triangles cover the outline's area exactly (no overlap, no gaps).
+    // The fill and the layers over it cover the outline's area exactly (no overlap, no gaps); every
+    // one is a mesh of triangles in the order Terrain2D does not read past the outline.
     float area = 0;
-    for (size_t i = 0; i + 2 < fm->triangles.size(); i += 3) {
-        Vec3 a = fm->vertices[size_t(fm->triangles[i])], b = fm->vertices[size_t(fm->triangles[i + 1])],
-             c = fm->vertices[size_t(fm->triangles[i + 2])];
-        area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+    int layers = 0;
+    for (SceneObject* c : t->children()) {
+        auto* m = c->get<MeshFilter>();
+        if (!m || c == edge) continue;
+        ++layers;
+        EXPECT_EQ(m->triangles.empty(), m->vertices.empty()) << c->name();  // the fill is empty: 5 deep
+        for (size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
+            Vec3 a = m->vertices[size_t(m->triangles[i])], b = m->vertices[size_t(m->triangles[i + 1])],
+                 c3 = m->vertices[size_t(m->triangles[i + 2])];
+            area += std::fabs((b.x - a.x) * (c3.y - a.y) - (b.y - a.y) * (c3.x - a.x)) / 2;
+        }
     }
-    EXPECT_NEAR(area, 20 * 5 + 0.5f * 10 * 3 + 0.5f * 10 * 4, 1e-3f);
+    EXPECT_EQ(layers, 1 + 2 + int(tool->strataColors.size()));  // fill, strip and its lip, strata
+    EXPECT_NEAR(area, 20 * 5 + 0.5f * 10 * 3 + 0.5f * 10 * 4, 1e-2f);
     EXPECT_TRUE(edge->get<MeshFilter>()->triangles.empty());
     EXPECT_EQ(edge->get<MeshFilter>()->vertices.size(), 7u);
     EXPECT_NE(fill->get<MeshRenderer>(), nullptr);
@@ -191,6 +199,12 @@ TEST(Terrain, BuildsFillThenOutlineAndTheGroundIsSolid) {
     EXPECT_EQ(edge->tag(), "Concrete");
     ASSERT_NE(edge->get<PolygonCollider>(), nullptr);
     EXPECT_EQ(edge->get<PolygonCollider>()->path(0).size(), 8u);
+    EXPECT_EQ(t->get<Terrain2D>()->_filter[1], edge->get<MeshFilter>());
+    // The looks are drawing only: nothing but the outline is solid.
+    for (SceneObject* c : t->children()) {
+        if (c == edge) continue;
+        EXPECT_EQ(c->getInChildren<Collider>(true), nullptr) << c->name();
+    }
     // A ball dropped into the valley rests in it, on the ground's surface.
     SceneObject* ball = ts.scene->createDetached("Ball");
     ball->setLocalPosition({10, 6});

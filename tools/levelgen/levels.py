@@ -2,6 +2,7 @@ import os
 import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
+from palettes import PALETTES
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'templates', 'levels') + '/'
 G0 = float(sys.argv[1]) if len(sys.argv) > 1 else -1.0
@@ -24,7 +25,7 @@ def proving_ground():
     lip = s.x
     s.to(lip + 0.3, G0 - 6).flat(lip + 5).ease(lip + 13, G0 - 1.5, n=6).ease(lip + 55, G0 - 7, n=10)
     s.flat(350).ease(372, G0 - 9.5, n=10).flat(490).to(490, G0 + 30).to(500, G0 + 30)
-    ground = terrain(s, G0 - 40)
+    ground = terrain(s, G0 - 40, palette=PALETTES["proving_ground"])
     h = s.height
     props = []
     props.append(nitro(258, h(258)))
@@ -69,7 +70,7 @@ def quarry():
     s.to(edge + 0.3, G0 + 4).landing(edge + 60, G0 - 10, n=14)
     s.flat(380).ease(410, G0 - 14, n=10).flat(440)
     s.bumps(480, 0.6, 6).flat(560).to(560, G0 + 25).to(570, G0 + 25)
-    ground = terrain(s, G0 - 60, fill="#9b7b5b", edge="#b9a27f")
+    ground = terrain(s, G0 - 60, palette=PALETTES["quarry"])
     h = s.height
     props = []
     props.append(boulder("Rock0", 75, h(75), 0.7, 1.5))
@@ -145,7 +146,7 @@ def sawmill():
     s.flat(300).ease(380, G0 + 11, n=14).kicker(392, G0 + 13, n=6)
     s.to(392.3, G0 - 14).flat(400).ease(425, G0 + 2, n=10).landing(450, G0 - 1)
     s.flat(560).ease(575, G0 - 2).flat(640).to(640, G0 + 30).to(650, G0 + 30)
-    ground = terrain(s, G0 - 50, fill="#6f5238", edge="#d9b26b")
+    ground = terrain(s, G0 - 50, palette=PALETTES["sawmill"])
     h = s.height
     props = []
     # stacked timber
@@ -206,7 +207,7 @@ def foundry():
     s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
     s.flat(160).ease(175, G0 + 1.5).flat(270).ease(300, G0 - 6, n=10).flat(470)
     s.to(470, G0 + 30).to(480, G0 + 30)
-    ground = terrain(s, G0 - 50, fill="#4a3f3a", edge="#8c7b6b")
+    ground = terrain(s, G0 - 50, palette=PALETTES["foundry"])
     h = s.height
     props = []
     # The burner hall: a gallery over the road with three torches, lit as the vehicle comes in, the
@@ -269,7 +270,7 @@ def downtown():
     s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
     s.flat(150).ease(170, G0 + 2.5).flat(240).ease(262, G0).flat(470)
     s.to(470, G0 + 30).to(480, G0 + 30)
-    ground = terrain(s, G0 - 50, fill="#55575c", edge="#9aa0a6")
+    ground = terrain(s, G0 - 50, palette=PALETTES["downtown"])
     h = s.height
     props = []
     for i, x in enumerate([25, 60, 205, 300, 360]):

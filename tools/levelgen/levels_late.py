@@ -8,6 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *  # noqa: F401,F403
+from palettes import PALETTES
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, '..', '..', 'data')
@@ -63,7 +64,7 @@ def military_base():
     s.flat(380).ramp(7, 5, 14)
     lip2 = s.x
     s.to(lip2 + 0.3, G0 - 2).landing(lip2 + 36, G0 - 4, n=10).flat(500).to(500, G0 + 30).to(510, G0 + 30)
-    ground = terrain(s, G0 - 50, fill="#6f6546", edge="#9c9a5c")
+    ground = terrain(s, G0 - 50, palette=PALETTES["military_base"])
     h = s.height
     props = []
     # The gate: a barrier arm across the road at the height of a rider standing, and a sentry.
@@ -184,7 +185,7 @@ def canyon():
     s.flat(370).ease(410, G0 - 26, n=10).flat(418).ramp(7, 4, 18)
     lip = s.x
     s.to(lip + 0.3, G0 - 30).landing(lip + 40, G0 - 34, n=10).flat(560).to(560, G0 + 30).to(570, G0 + 30)
-    ground = terrain(s, G0 - 80, fill="#a0553a", edge="#d9a066")
+    ground = terrain(s, G0 - 80, palette=PALETTES["canyon"])
     h = s.height
     props = []
     props.append(nitro(88, h(88)))
@@ -262,7 +263,7 @@ def gauntlet():
     pit = G0 - 12
     s.to(lip + 0.3, pit).flat(lip + 10).ease(lip + 30, G0 + 1, n=10).landing(lip + 52, G0 - 1)
     s.flat(400).ease(416, G0 - 3).flat(480).to(480, G0 + 30).to(490, G0 + 30)
-    ground = terrain(s, G0 - 50, fill="#4f3a3e", edge="#9a6a6e")
+    ground = terrain(s, G0 - 50, palette=PALETTES["gauntlet"])
     h = s.height
     props = []
     # The blade alley: three blades over the road at head height, and a man waiting under each.
@@ -350,7 +351,7 @@ def finale():
     gap = s.x
     s.to(gap + 0.3, G0 - 40).to(gap + 24, G0 - 40).to(gap + 24.3, G0 - 6).landing(gap + 60, G0 - 9, n=10)
     s.flat(640).to(640, G0 + 30).to(650, G0 + 30)
-    ground = terrain(s, G0 - 60, fill="#5a3a34", edge="#c87850")
+    ground = terrain(s, G0 - 60, palette=PALETTES["finale"])
     h = s.height
     props = []
     # The street: lamps, a diner's table and chairs, and crates to set off with "Boom".

@@ -64,15 +64,16 @@ class Surface:
                 return ay + (by - ay) * (x - ax) / (bx - ax)
         return p[-1][1]
 
-def terrain(s, bottom, name="Ground", fill="#7a5a3c", edge="#5b9a3c", width=0.6, mat="Ground"):
+def terrain(s, bottom, name="Ground", fill="#7a5a3c", edge="#5b9a3c", width=0.6, mat="Ground", palette=None):
+    """`palette`: the look of the ground (tools/levelgen/palettes.py), in place of `fill`, `edge` and `width`."""
     pts = [[r3(x), r3(y)] for x, y in s.pts]
     pts.append([pts[-1][0], bottom])
     pts.append([pts[0][0], bottom])
     t2d = {"type": "Terrain2D"}
     if mat: t2d["_mat"] = mat
+    look = dict(palette) if palette else {"fillColor": fill, "outlineColor": edge, "outlineWidth": width}
     return {"name": name, "components": [
-        {"type": "Terrain", "outline": pts, "fillColor": fill, "outlineColor": edge, "outlineWidth": width,
-         "sortingOrder": -2}, t2d]}
+        dict({"type": "Terrain", "outline": pts}, **look, sortingOrder=-2), t2d]}
 
 def mesh(name, verts, color, order, pos=None, outline=None, ow=0):
     o = {"name": name}

@@ -53,6 +53,24 @@ void clipAxis(const std::vector<Vec2>& in, int axis, float at, bool keepBelow, s
     }
 }
 
+// Every turn the same way, and one round in all (a star turns the same way too, twice round).
+bool convex(const std::vector<Vec2>& p) {
+    const size_t n = p.size();
+    if (n < 3) return false;
+    float sign = 0, turned = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+        Vec2 u = b - a, w = c - b;
+        float cross = u.x * w.y - u.y * w.x;
+        if (cross != 0) {
+            if (sign == 0) sign = cross;
+            if ((cross > 0) != (sign > 0)) return false;
+        }
+        turned += std::atan2(cross, u.dot(w));
+    }
+    return sign != 0 && std::fabs(std::fabs(turned) - 2 * kPi) < 0.01f;
+}
+
 }  // namespace
 
 MeshFilter* MeshRenderer::filter() {
@@ -79,8 +97,20 @@ const MeshRenderer::Geometry& MeshRenderer::geometry(const MeshFilter& f) {
         tris = f.triangles;
     } else {
         triangulate(p.data(), int(p.size()), tris);
+        if (p.size() <= 16 && convex(p)) geom_.hull = p;
     }
+    // Pieces are gathered with their column first, then laid out column by column.
+    struct Piece {
+        int column;
+        int first, count;  // in `pts`
+    };
+    std::vector<Piece> cut;
+    std::vector<Vec2> pts;
     std::vector<Vec2> piece, tmp;
+    auto keep = [&](int column, const Vec2* q, int n) {
+        cut.push_back({column, int(pts.size()), n});
+        pts.insert(pts.end(), q, q + n);
+    };
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
         Vec2 a = p[size_t(tris[t])], b = p[size_t(tris[t + 1])], c = p[size_t(tris[t + 2])];
         float lx = std::min({a.x, b.x, c.x}), hx = std::max({a.x, b.x, c.x});
@@ -89,10 +119,8 @@ const MeshRenderer::Geometry& MeshRenderer::geometry(const MeshFilter& f) {
         int j0 = int(std::floor(ly / kCell)), j1 = int(std::floor(hy / kCell));
         if (i0 == i1 && j0 == j1) {
             // Within one cell already.
-            int base = int(geom_.vertices.size());
-            geom_.vertices.insert(geom_.vertices.end(), {a, b, c});
-            geom_.triangles.insert(geom_.triangles.end(), {base, base + 1, base + 2});
-            geom_.pieces.push_back({base, 3});
+            const Vec2 q[3] = {a, b, c};
+            keep(i0, q, 3);
             continue;
         }
         std::vector<Vec2> tri{a, b, c};
@@ -105,12 +133,26 @@ const MeshRenderer::Geometry& MeshRenderer::geometry(const MeshFilter& f) {
                 piece.swap(tmp);
                 if (piece.size() < 3 || std::fabs(signedArea2(piece.data(), int(piece.size()))) < 1e-9f)
                     continue;
-                int base = int(geom_.vertices.size());
-                geom_.vertices.insert(geom_.vertices.end(), piece.begin(), piece.end());
-                for (int k = 1; k + 1 < int(piece.size()); ++k)
-                    geom_.triangles.insert(geom_.triangles.end(), {base, base + k, base + k + 1});
-                geom_.pieces.push_back({base, int(piece.size())});
+                keep(i, piece.data(), int(piece.size()));
             }
+    }
+    std::stable_sort(cut.begin(), cut.end(), [](const Piece& x, const Piece& y) { return x.column < y.column; });
+    geom_.vertices.reserve(pts.size());
+    for (const Piece& pc : cut) {
+        if (geom_.columns.empty() || geom_.columns.back().i != pc.column) {
+            const int v = int(geom_.vertices.size()), t = int(geom_.triangles.size());
+            geom_.columns.push_back({pc.column, v, v, t, t});
+        }
+        Geometry::Column& col = geom_.columns.back();
+        int base = int(geom_.vertices.size());
+        geom_.vertices.insert(geom_.vertices.end(), pts.begin() + pc.first, pts.begin() + pc.first + pc.count);
+        for (int k = 1; k + 1 < pc.count; ++k) {
+            geom_.triangles.insert(geom_.triangles.end(), {base, base + k, base + k + 1});
+            geom_.local.insert(geom_.local.end(), {base - col.vBegin, base + k - col.vBegin, base + k + 1 - col.vBegin});
+        }
+        geom_.pieces.push_back({base, pc.count});
+        col.vEnd = int(geom_.vertices.size());
+        col.tEnd = int(geom_.triangles.size());
     }
     return geom_;
 }

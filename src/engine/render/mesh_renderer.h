@@ -49,6 +49,18 @@ class MeshRenderer : public Drawable {
         // The same area as convex pieces (first vertex, count), each within one cell: the tiled
         // pattern is cut against these, so a tile inside a whole cell needs no cutting.
         std::vector<std::pair<int, int>> pieces;
+        // Everything is stored column by column (local x in [i, i + 1) * kCell), columns in rising
+        // i, so a long mesh of which a screen shows a few columns is drawn by those alone. `local`
+        // holds the triangles again, each column's counted from its first vertex.
+        struct Column {
+            int i = 0;
+            int vBegin = 0, vEnd = 0, tBegin = 0, tEnd = 0;
+        };
+        std::vector<Column> columns;
+        std::vector<int> local;
+        // The outline itself, when the mesh is one convex outline of at most 16 points (a
+        // backdrop's band): a pattern is cut against it whole rather than cell by cell.
+        std::vector<Vec2> hull;
     };
     static constexpr float kCell = 4;
     const Geometry& geometry(const MeshFilter& f);

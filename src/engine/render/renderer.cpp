@@ -25,12 +25,17 @@
 namespace wl {
 
 View View::of(const Camera* cam, int width, int height) {
+    return at(cam ? cam->object().position().xy() : Vec2{},
+              cam && cam->orthographicSize > 1e-4f ? cam->orthographicSize : 17, width, height);
+}
+
+View View::at(Vec2 center, float halfHeight, int width, int height) {
     View v;
     v.width = width;
     v.height = height;
-    v.halfHeight = cam && cam->orthographicSize > 1e-4f ? cam->orthographicSize : 17;
+    v.halfHeight = halfHeight > 1e-4f ? halfHeight : 17;
     v.halfWidth = height > 0 ? v.halfHeight * float(width) / float(height) : v.halfHeight;
-    v.center = cam ? cam->object().position().xy() : Vec2{};
+    v.center = center;
     v.pixelsPerUnit = height > 0 ? float(height) / (2 * v.halfHeight) : 1;
     float k = v.pixelsPerUnit;
     v.worldToScreen = {
@@ -73,6 +78,19 @@ namespace {
 Affine2 objectToWorld(const SceneObject& o, bool flipX = false, bool flipY = false) {
     Vec3 p = o.position(), s = o.lossyScale();
     return Affine2::trs(p.xy(), o.rotation(), {flipX ? -s.x : s.x, flipY ? -s.y : s.y});
+}
+
+// The inverse of an affine map whose determinant is not zero.
+Affine2 inverse(const Affine2& m) {
+    const float det = m.det();
+    Affine2 inv;
+    inv.a = m.d / det;
+    inv.b = -m.b / det;
+    inv.c = -m.c / det;
+    inv.d = m.a / det;
+    inv.tx = -(inv.a * m.tx + inv.c * m.ty);
+    inv.ty = -(inv.b * m.tx + inv.d * m.ty);
+    return inv;
 }
 
 Color lerp(Color a, Color b, float t) {
@@ -143,6 +161,30 @@ void buildPattern(const SpriteDef& def, Color tint, float pixelsPerTile, Pattern
         if (sh.filled && sh.fill.a > 0) add(0, sh.fill, sh);
     }
 }
+
+// The pattern tiles of the meshes a painter draws, as last cut into triangles: the same few
+// patterns are drawn at the same size frame after frame.
+class PatternCache : public PainterResource {
+  public:
+    explicit PatternCache(Painter&) {}
+    const PatternTris& get(const SpriteDef& def, Color tint, float pixelsPerTile) {
+        for (Entry& e : entries_)
+            if (e.def == &def && e.tint == tint && e.pixelsPerTile == pixelsPerTile) return e.tris;
+        if (entries_.size() >= 32) entries_.clear();  // a zoom on the move makes new sizes each frame
+        entries_.push_back({&def, tint, pixelsPerTile, {}});
+        buildPattern(def, tint, pixelsPerTile, entries_.back().tris);
+        return entries_.back().tris;
+    }
+
+  private:
+    struct Entry {
+        const SpriteDef* def;
+        Color tint;
+        float pixelsPerTile;
+        PatternTris tris;
+    };
+    std::vector<Entry> entries_;
+};
 
 }  // namespace
 
@@ -233,18 +275,11 @@ void drawSprite(Painter& p, const Sprite& s, const View& v, const SpriteLibrary*
 // A sprite repeated every `patternSize` units over the mesh, cut to its convex pieces.
 void drawMeshPattern(Painter& p, const MeshRenderer& m, const MeshRenderer::Geometry& g, const SpriteDef& pat,
                      const Affine2& toScreen, const View& v) {
-    PatternTris pt;
-    buildPattern(pat, m.patternColor, toScreen.maxScale() * std::max(m.patternSize.x, m.patternSize.y), pt);
+    const PatternTris& pt = p.resource<PatternCache>().get(
+        pat, m.patternColor, toScreen.maxScale() * std::max(m.patternSize.x, m.patternSize.y));
     // The visible part of the screen in the mesh's own units.
-    Affine2 inv;
-    float det = toScreen.det();
-    if (std::fabs(det) < 1e-12f) return;
-    inv.a = toScreen.d / det;
-    inv.b = -toScreen.b / det;
-    inv.c = -toScreen.c / det;
-    inv.d = toScreen.a / det;
-    inv.tx = -(inv.a * toScreen.tx + inv.c * toScreen.ty);
-    inv.ty = -(inv.b * toScreen.tx + inv.d * toScreen.ty);
+    if (std::fabs(toScreen.det()) < 1e-12f) return;
+    const Affine2 inv = inverse(toScreen);
     Vec2 corners[4] = {inv.apply({0, 0}), inv.apply({float(v.width), 0}),
                        inv.apply({float(v.width), float(v.height)}), inv.apply({0, float(v.height)})};
     Vec2 vlo = corners[0], vhi = corners[0];
@@ -254,9 +289,12 @@ void drawMeshPattern(Painter& p, const MeshRenderer& m, const MeshRenderer::Geom
     }
     Vec2 ts = m.patternSize, off = m.textureOffset;
     long budget = 400000;  // triangle tests per frame; a pattern is decoration
-    for (size_t pi = 0; pi < g.pieces.size() && budget > 0; ++pi) {
-        const Vec2* poly = g.vertices.data() + g.pieces[pi].first;
-        int np0 = g.pieces[pi].second;
+    // A convex outline is cut against whole: only the tiles on its edges need cutting.
+    const bool whole = !g.hull.empty();
+    const size_t count = whole ? 1 : g.pieces.size();
+    for (size_t pi = 0; pi < count && budget > 0; ++pi) {
+        const Vec2* poly = whole ? g.hull.data() : g.vertices.data() + g.pieces[pi].first;
+        int np0 = whole ? int(g.hull.size()) : g.pieces[pi].second;
         Vec2 lo = poly[0], hi = poly[0];
         for (int e = 1; e < np0; ++e) {
             lo = {std::min(lo.x, poly[e].x), std::min(lo.y, poly[e].y)};
@@ -315,12 +353,34 @@ void drawMesh(Painter& p, MeshRenderer& m, const View& v, const SpriteLibrary* l
     if (!f || f->vertices.size() < 3) return;
     Affine2 toScreen = v.worldToScreen * objectToWorld(o);
     const MeshRenderer::Geometry& g = m.geometry(*f);
-    pts.resize(g.vertices.size());
-    for (size_t i = 0; i < pts.size(); ++i) pts[i] = toScreen.apply(g.vertices[i]);
     p.setBlend(SDL_BLENDMODE_BLEND);
-    if (m.color.a > 0)
-        p.fillTriangles(pts.data(), int(pts.size()), g.triangles.data(), int(g.triangles.size()),
-                        toSdl(m.color));
+    if (m.color.a > 0 && !g.columns.empty()) {
+        // Only the columns the screen shows: a level's ground is many screens long.
+        int first = g.columns.front().i, last = g.columns.back().i;
+        if (float det = toScreen.det(); std::fabs(det) > 1e-12f) {
+            const Affine2 inv = inverse(toScreen);
+            const float margin = 2;  // pixels
+            float lo = 1e30f, hi = -1e30f;
+            for (Vec2 c : {Vec2{-margin, -margin}, Vec2{float(v.width) + margin, -margin},
+                           Vec2{-margin, float(v.height) + margin},
+                           Vec2{float(v.width) + margin, float(v.height) + margin}}) {
+                float x = inv.apply(c).x;
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+            first = std::max(first, int(std::floor(lo / MeshRenderer::kCell)));
+            last = std::min(last, int(std::floor(hi / MeshRenderer::kCell)));
+        }
+        auto col = std::lower_bound(g.columns.begin(), g.columns.end(), first,
+                                    [](const MeshRenderer::Geometry::Column& c, int i) { return c.i < i; });
+        const SDL_Color color = toSdl(m.color);
+        for (; col != g.columns.end() && col->i <= last; ++col) {
+            const int n = col->vEnd - col->vBegin;
+            pts.resize(size_t(n));
+            for (int i = 0; i < n; ++i) pts[size_t(i)] = toScreen.apply(g.vertices[size_t(col->vBegin + i)]);
+            p.fillTriangles(pts.data(), n, g.local.data() + col->tBegin, col->tEnd - col->tBegin, color);
+        }
+    }
     ++st.meshes;
     const SpriteDef* pat = (m.pattern && lib) ? lib->resolve(m.pattern) : nullptr;
     if (m.pattern && !pat)
@@ -462,7 +522,8 @@ void Renderer::draw(Scene& scene, int width, int height) {
     Painter& p = painter_;
     p.begin(width, height);
     Camera* cam = mainCamera(scene);
-    View v = View::of(cam, width, height);
+    View v = viewOverride_ ? View::at(viewOverride_->center, viewOverride_->halfHeight, width, height)
+                           : View::of(cam, width, height);
     p.clear(cam ? cam->background : Color{0.55f, 0.75f, 0.9f, 1});
     const SpriteLibrary* lib = library(scene);
     p.setSprites(lib);
@@ -472,9 +533,10 @@ void Renderer::draw(Scene& scene, int width, int height) {
     if (!vig || !vig->enabled()) vig = scene.find<Vignette>();
     if (vig && vig->enabled()) drawVignette(vig->intensity);
 
-    std::vector<ScreenOverlay*> overlays = scene.module<DrawLists>().overlays();
+    std::vector<ScreenOverlay*> overlays;
+    if (interface_) overlays = scene.module<DrawLists>().overlays();
     SceneManager* sm = scene.services().scenes;
-    if (sm && sm->active() == &scene && &sm->persistent() != &scene) {
+    if (interface_ && sm && sm->active() == &scene && &sm->persistent() != &scene) {
         // Objects kept across loads (dialogs) stay above whatever the level shows.
         std::vector<ScreenOverlay*> kept = sm->persistent().module<DrawLists>().overlays();
         overlays.insert(overlays.end(), kept.begin(), kept.end());

@@ -239,6 +239,73 @@ TEST_F(RenderTest, LongMeshIsCutIntoCellsWithoutCracks) {
         for (int x = 0; x < 200; ++x) ASSERT_EQ(pixel(s.get(), x, y), (Rgb{255, 0, 0})) << x << "," << y;
 }
 
+TEST_F(RenderTest, LongMeshIsWholeWhereverTheCameraLooksAndHoweverItIsTurned) {
+    // Drawn by the cell columns the screen shows: none may go missing at the screen's edges, far
+    // along the mesh, or when the mesh's own x runs up the screen.
+    struct Case {
+        float camX, camY, rotation, scale;
+    } cases[] = {{0, 0, 0, 1},     {-197, -1, 0, 1}, {-3.9f, 2, 0, 1}, {57.3f, 0, 0, 1},
+                 {197, -2, 0, 1},  {0, 0, 90, 1},    {1, 63, 90, 1},   {26, 15, 30, 0.5f}};
+    SceneObject* o = ts.object("Strip");
+    auto* mf = o->add<MeshFilter>();
+    mf->vertices = {{-200, -3, 0}, {200, -3, 0}, {200, 2, 0}, {-200, 2, 0}};
+    auto* mr = o->add<MeshRenderer>();
+    mr->color = {1, 0, 0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.camX << "," << c.camY << " turned " << c.rotation);
+        camObj->setLocalPosition({c.camX, c.camY, -10});
+        o->setLocalRotation(c.rotation);
+        o->setLocalScale({c.scale, c.scale, 1});
+        SurfacePtr s = render();
+        const float cs = std::cos(c.rotation * kDeg2Rad), sn = std::sin(c.rotation * kDeg2Rad);
+        int red = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                // The pixel's centre in the strip's own units.
+                const float wx = c.camX + (float(x) + 0.5f - 100) / 10, wy = c.camY + (50 - float(y) - 0.5f) / 10;
+                const float lx = (cs * wx + sn * wy) / c.scale, ly = (-sn * wx + cs * wy) / c.scale;
+                const float margin = 0.15f / c.scale;
+                const bool inside = lx > -200 + margin && lx < 200 - margin && ly > -3 + margin && ly < 2 - margin;
+                const bool outside = lx < -200 - margin || lx > 200 + margin || ly < -3 - margin || ly > 2 + margin;
+                const Rgb p = pixel(s.get(), x, y);
+                if (inside) {
+                    ASSERT_EQ(p, (Rgb{255, 0, 0})) << x << "," << y;
+                }
+                if (outside) {
+                    ASSERT_EQ(p, (Rgb{0, 0, 0})) << x << "," << y;
+                }
+                red += p == Rgb{255, 0, 0};
+            }
+        EXPECT_GT(red, 0);
+    }
+}
+
+TEST_F(RenderTest, PatternOnAConvexMeshStaysInsideAndTakesANewColourAtOnce) {
+    SceneObject* o = ts.object("Band");
+    auto* mf = o->add<MeshFilter>();
+    // A band across the screen, longer than it: as a backdrop's layer is.
+    mf->vertices = {{-30, -2, 0}, {30, -2, 0}, {30, 2, 0}, {-30, 2, 0}};
+    auto* mr = o->add<MeshRenderer>();
+    mr->color = {0, 0, 0, 0};
+    mr->pattern = SpriteRef{"stripe"};
+    mr->patternSize = {2, 2};
+    mr->patternColor = {1, 1, 1, 1};
+    SurfacePtr a = render();
+    // Stripes one unit high every two units: world y in [-1.5, -0.5] and [0.5, 1.5].
+    EXPECT_EQ(pixel(a.get(), 37, 61), (Rgb{0, 0, 255}));  // world (-6.25, -1.15)
+    EXPECT_EQ(pixel(a.get(), 37, 50), (Rgb{0, 0, 0}));    // world (-6.25, -0.05): between
+    EXPECT_EQ(pixel(a.get(), 150, 41), (Rgb{0, 0, 255}));  // world (5.05, 0.85)
+    for (int x = 0; x < 200; ++x) {
+        ASSERT_EQ(pixel(a.get(), x, 25), (Rgb{0, 0, 0})) << x;  // world y 2.45: above the band
+        ASSERT_EQ(pixel(a.get(), x, 75), (Rgb{0, 0, 0})) << x;  // world y -2.55: below it
+    }
+    mr->patternColor = {1, 0, 0, 1};  // blue times red: the stripes go black
+    SurfacePtr b = render();
+    EXPECT_EQ(pixel(b.get(), 37, 61), (Rgb{0, 0, 0}));
+    mr->patternColor = {1, 1, 1, 1};
+    EXPECT_EQ(pixel(render().get(), 37, 61), (Rgb{0, 0, 255}));
+}
+
 TEST_F(RenderTest, LineParticlesAndVignetteShow) {
     SceneObject* rope = ts.object("Rope");
     auto* line = rope->add<Line>();
