@@ -41,10 +41,10 @@ def runs_dialog(m, menu):
                            anchor=(0.5, 1), pivot=(0.5, 1), sprite="ui/card", children=[
             plain("Level", "", (20, 0), (230, 48), anchor=(0, 0.5), pivot=(0, 0.5), fsize=26, color=INK, align="left"),
             plain("Vehicle", "", (250, 0), (150, 48), anchor=(0, 0.5), pivot=(0, 0.5), fsize=24, color=INK, align="left"),
-            plain("Score", "", (400, 0), (100, 48), anchor=(0, 0.5), pivot=(0, 0.5), fsize=26, color=INK, align="right"),
-            obj("Best", [rect((515, 0), (70, 30), anchor=(0, 0.5), pivot=(0, 0.5)), comp("Image", color="#f5c451", raycastTarget=False)],
+            plain("Score", "", (390, 0), (100, 48), anchor=(0, 0.5), pivot=(0, 0.5), fsize=26, color=INK, align="right"),
+            obj("Best", [rect((500, 0), (70, 30), anchor=(0, 0.5), pivot=(0, 0.5)), comp("Image", color="#f5c451", raycastTarget=False)],
                 [obj("Label", [stretch(), *text("runs.best", "best", "лучший", size=18, color=INK)])]),
-            plain("Date", "", (592, 0), (160, 48), anchor=(0, 0.5), pivot=(0, 0.5), fsize=18, color="#2b2118b0",
+            plain("Date", "", (572, 0), (160, 48), anchor=(0, 0.5), pivot=(0, 0.5), fsize=18, color="#2b2118b0",
                   align="right"),
             icon("Play", "icon/gas", (34, 34), (-24, 0), anchor=(1, 0.5)),
         ]))
