@@ -151,6 +151,9 @@ TEST_P(ScoreTableButton, AfterTheFinishLeadsToItsScene) {
     ASSERT_TRUE(shown("HUD/ScoreTable"));
     EXPECT_EQ(game.scene().findPath("HUD/ScoreTable/CrashScore")->get<TextLabel>()->text, "40");
     EXPECT_EQ(game.prefs().get(keys::totalScore), 40);
+    // The table is the only control now: a tap on the pause button beside it reaches nothing.
+    ASSERT_TRUE(game.tap("HUD/BtnPause"));
+    EXPECT_FALSE(shown("HUD/PausePanel"));
     Ref<IGameManager> before = gm;
     ASSERT_TRUE(game.tap(GetParam().path));
     game.frames(12);  // behind the closing vignette

@@ -215,8 +215,14 @@ def score_table():
     d = H + "/ScoreTable"
     rows = [("Udary", "score.hits", "Hits", "Удары", 26), ("Perelomy", "score.fractures", "Fractures", "Переломы", 26),
             ("BodyParts", "score.parts", "Lost parts", "Потеряно частей", 26), ("InFly", "score.air", "Air time", "В воздухе", 26)]
-    kids = [label("Title", "score.title", "Finish!", "Финиш!", (0, -18), (500, 64), anchor=(0.5, 1), pivot=(0.5, 1), size=52,
-                  color=GOLD, shadow="#000000a0")]
+    kids = [
+        # The table is the screen's only control once shown: a light veil over the driving and pause
+        # buttons (the wreck stays in sight), and the panel drawn above it.
+        obj("Veil", [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[4000, 4000]),
+                     comp("Image", color="#00000040")]),
+        obj("Card", [stretch(), comp("Image", sprite="ui/panel", raycastTarget=False)]),
+        label("Title", "score.title", "Finish!", "Финиш!", (0, -18), (500, 64), anchor=(0.5, 1), pivot=(0.5, 1), size=52,
+              color=GOLD, shadow="#000000a0")]
     y = -100
     for name, key, en, ru, fs in rows:
         kids.append(label("Caption" + name, key, en, ru, (40, y), (260, 40), anchor=(0, 1), pivot=(0, 1), size=fs, align="left",
@@ -238,7 +244,7 @@ def score_table():
         button("Menu", d + "/Menu", (130, 28), (230, 76), [click(GAME), call(CAM, "PlayLevel", 1)], anchor=(0.5, 0), pivot=(0.5, 0),
                color="#f5ead6", children=[caption("score.menu", "Menu", "Меню", 32)]),
     ]
-    return obj("ScoreTable", [rect((0, 0), (580, 520)), comp("Image", sprite="ui/panel"),
+    return obj("ScoreTable", [rect((0, 0), (580, 520)),
                               comp("EscapeLayer", priority=5, onEscape=[click(GAME), call(CAM, "PlayLevel", 1)])], kids)
 
 
