@@ -299,8 +299,10 @@ def builder():
                                 _images=["#%s/Panel/Kinds/Kind%d/Fill:Image" % (b, i) for i in range(5)],
                                 panel="#%s/Panel" % b, handler="#Hand", textHelper="#%s/HelperText" % b)], [
         obj("Panel", [stretch()], [
-            # Touching the world (anything no other control covers) drops a figure there.
-            obj("CreateArea", [stretch(), comp("VirtualButton", buttonName="Create")]),
+            # Touching the world (anything no other control covers) drops a figure there; the first
+            # touch also ends the tutorial: the player has done what it shows.
+            obj("CreateArea", [stretch(), comp("VirtualButton", buttonName="Create"),
+                               comp("PointerEvents", onPointerDown=[call("#Hand:HandHelper", "HideHelper")])]),
             obj("Kinds", [rect((20, 200), (5 * 96, 90), anchor=(0, 0), pivot=(0, 0))], kinds),
         ], active=False),
         helper,
