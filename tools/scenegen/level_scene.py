@@ -157,7 +157,10 @@ def skins_dialog():
                 plain("Price", str(words.SKIN_PRICES[n - 1]), (16, 14), (100, 44), anchor=(0.5, 0), pivot=(0.5, 0), fsize=30,
                       color=GOLD, shadow=SHADOW),
                 icon("Coin", "ui/coin", (30, 30), (-44, 36), anchor=(0.5, 0)),
-                obj("Padlock", [rect((0, 20), (52, 52)), comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
+                # A glimpse of the look behind the padlock.
+                obj("Preview", [rect((-6, 10), (62, 74)), comp("Image", sprite="icon/stickman", color=col[:7] + "80",
+                                                             preserveAspect=True, raycastTarget=False)]),
+                obj("Padlock", [rect((40, 2), (38, 38)), comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
                                 comp("Animator", speed=1.6, amount=0.14)]),
                 obj("Name", [rect((0, -10), (200, 30), anchor=(0.5, 1), pivot=(0.5, 1)),
                              *text("skin.%d" % n, en, ru, size=20, color="#fff6dcb0")]),
