@@ -157,7 +157,10 @@ def skins_dialog():
                 plain("Price", str(words.SKIN_PRICES[n - 1]), (16, 14), (100, 44), anchor=(0.5, 0), pivot=(0.5, 0), fsize=30,
                       color=GOLD, shadow=SHADOW),
                 icon("Coin", "ui/coin", (30, 30), (-44, 36), anchor=(0.5, 0)),
-                obj("Padlock", [rect((0, 20), (52, 52)), comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
+                # A glimpse of the look behind the padlock.
+                obj("Preview", [rect((-6, 10), (62, 74)), comp("Image", sprite="icon/stickman", color=col[:7] + "80",
+                                                             preserveAspect=True, raycastTarget=False)]),
+                obj("Padlock", [rect((40, 2), (38, 38)), comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
                                 comp("Animator", speed=1.6, amount=0.14)]),
                 obj("Name", [rect((0, -10), (200, 30), anchor=(0.5, 1), pivot=(0.5, 1)),
                              *text("skin.%d" % n, en, ru, size=20, color="#fff6dcb0")]),
@@ -215,8 +218,14 @@ def score_table():
     d = H + "/ScoreTable"
     rows = [("Udary", "score.hits", "Hits", "Удары", 26), ("Perelomy", "score.fractures", "Fractures", "Переломы", 26),
             ("BodyParts", "score.parts", "Lost parts", "Потеряно частей", 26), ("InFly", "score.air", "Air time", "В воздухе", 26)]
-    kids = [label("Title", "score.title", "Finish!", "Финиш!", (0, -18), (500, 64), anchor=(0.5, 1), pivot=(0.5, 1), size=52,
-                  color=GOLD, shadow="#000000a0")]
+    kids = [
+        # The table is the screen's only control once shown: a light veil over the driving and pause
+        # buttons (the wreck stays in sight), and the panel drawn above it.
+        obj("Veil", [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[4000, 4000]),
+                     comp("Image", color="#00000040")]),
+        obj("Card", [stretch(), comp("Image", sprite="ui/panel", raycastTarget=False)]),
+        label("Title", "score.title", "Finish!", "Финиш!", (0, -18), (500, 64), anchor=(0.5, 1), pivot=(0.5, 1), size=52,
+              color=GOLD, shadow="#000000a0")]
     y = -100
     # The itemised crash: each item's count beside its points and a bar of its share (CrashChart).
     bar_colors = ["#dc4433", "#eeeee6", "#f2802e", "#73b8e6"]
@@ -252,7 +261,7 @@ def score_table():
                color="#f5ead6", children=[caption("score.menu", "Menu", "Меню", 30)]),
     ]
     names = [r[0] for r in rows]
-    return obj("ScoreTable", [rect((0, 0), (580, 560)), comp("Image", sprite="ui/panel"),
+    return obj("ScoreTable", [rect((0, 0), (580, 560)),
                               comp("EscapeLayer", priority=5, onEscape=[click(GAME), call(CAM, "PlayLevel", 1)]),
                               comp("TheatreLink"),
                               comp("CrashChart", _bars=["#%s/Bar%s:Image" % (d, n) for n in names],
@@ -311,8 +320,10 @@ def builder():
                                 _images=["#%s/Panel/Kinds/Kind%d/Fill:Image" % (b, i) for i in range(5)],
                                 panel="#%s/Panel" % b, handler="#Hand", textHelper="#%s/HelperText" % b)], [
         obj("Panel", [stretch()], [
-            # Touching the world (anything no other control covers) drops a figure there.
-            obj("CreateArea", [stretch(), comp("VirtualButton", buttonName="Create")]),
+            # Touching the world (anything no other control covers) drops a figure there; the first
+            # touch also ends the tutorial: the player has done what it shows.
+            obj("CreateArea", [stretch(), comp("VirtualButton", buttonName="Create"),
+                               comp("PointerEvents", onPointerDown=[call("#Hand:HandHelper", "HideHelper")])]),
             obj("Kinds", [rect((20, 200), (5 * 96, 90), anchor=(0, 0), pivot=(0, 0))], kinds),
         ], active=False),
         helper,
