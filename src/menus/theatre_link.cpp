@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <map>
 
 #include "engine/core/prefs.h"
 #include "presentation/localization_manager.h"
@@ -56,14 +55,9 @@ void KeptRunList::Refresh() {
     best_.clear();
     if (std::string dir = folder(); !dir.empty()) {
         std::vector<KeptRun> all = KeptRuns(dir, &log()).read();
-        // Each level's best: the first run with its highest score, as the keep rule has it.
-        std::map<std::string, size_t> best;
-        for (size_t i = 0; i < all.size(); ++i) {
-            auto [it, fresh] = best.emplace(all[i].levelKey(), i);
-            if (!fresh && all[i].score > all[it->second].score) it->second = i;
-        }
-        std::vector<bool> isBest(all.size(), false);
-        for (auto& [k, i] : best) isBest[i] = true;
+        // Each level's best as the keep rule has it, among the runs of the newest run's data (the
+        // game's own: it is the one that kept them).
+        const std::vector<bool> isBest = KeptRuns::bests(all, all.empty() ? std::string() : all.back().data);
         for (size_t i = all.size(); i-- > 0;) {
             runs_.push_back(all[i]);
             best_.push_back(isBest[i]);
