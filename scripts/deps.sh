@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pkgs=(cmake g++ make pkg-config libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpugixml-dev
-      nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei
+      nlohmann-json3-dev libgif-dev libcurl4-openssl-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei
       clang libclang-rt-dev)
 # apt-get source unpacks with dpkg-source; CMake applies our Box2D patch with patch.
 pkgs+=(dpkg-dev patch)

@@ -29,7 +29,13 @@ const char* commandLineHelp() {
            "  --record FILE         write every frame's time step and buttons\n"
            "  --replay FILE         play a recording back headless\n"
            "  --report json         print one line of JSON at the end\n"
-           "  --size WxH            window or screenshot size (default 1280x720)\n"
+           "  --size WxH            window or screenshot size (default 1280x720; a clip's 640x360)\n"
+           "  --clip FILE@T0-T1     with --replay: seconds T0 to T1 of the run as an animated .gif, or a\n"
+           "                        .png sequence (FILE-0001.png, ...)\n"
+           "  --clip-speed S        the run's speed in the clip, 1/16 to 4 (default 1; 0.25 or 1/4 is slow)\n"
+           "  --clip-fps F          pictures a second of the clip, 1 to 60 (default 25)\n"
+           "  --keep-runs           headless: keep the level's runs in the data folder, as a window does\n"
+           "  --theatre FILE        open the window on the theatre playing this recording\n"
            "  --ads MODE            stand-in ad host: on (placeholders in a window, recorded headless),\n"
            "                        off (nothing shown, rewarded videos turned down), desktop, record\n";
 }
@@ -181,6 +187,41 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
                 return "--size takes WIDTHxHEIGHT, each from 16 to 8192";
             out.width = int(w);
             out.height = int(h);
+            out.sizeGiven = true;
+        } else if (a == "--clip") {
+            const char* v = value("FILE@T0-T1");
+            std::string c = v ? v : "";
+            size_t at = c.rfind('@');
+            size_t dash = at == std::string::npos ? std::string::npos : c.find('-', at + 2);
+            float t0 = 0, t1 = 0;
+            if (at == std::string::npos || at == 0 || dash == std::string::npos ||
+                !toFloat(c.substr(at + 1, dash - at - 1).c_str(), t0) || !toFloat(c.substr(dash + 1).c_str(), t1) ||
+                !std::isfinite(t0) || !std::isfinite(t1) || t0 < 0 || t1 <= t0)
+                return "--clip takes FILE.gif@T0-T1 or FILE.png@T0-T1 (seconds, T1 after T0)";
+            out.clipFile = c.substr(0, at);
+            out.clipFrom = t0;
+            out.clipTo = t1;
+        } else if (a == "--clip-speed") {
+            const char* v = value("S");
+            std::string t = v ? v : "";
+            float num = 0, den = 1;
+            size_t slash = t.find('/');
+            bool ok = slash == std::string::npos ? toFloat(t.c_str(), num)
+                                                 : toFloat(t.substr(0, slash).c_str(), num) &&
+                                                       toFloat(t.substr(slash + 1).c_str(), den) && den > 0;
+            double speed = ok ? double(num) / den : 0;
+            if (!ok || !(speed >= 1.0 / 16 - 1e-9 && speed <= 4 + 1e-9)) return "--clip-speed takes 1/16 to 4";
+            out.clipSpeed = speed;
+        } else if (a == "--clip-fps") {
+            const char* v = value("F");
+            if (!v || !toInt(v, n) || n < 1 || n > 60) return "--clip-fps takes a whole number from 1 to 60";
+            out.clipFps = int(n);
+        } else if (a == "--keep-runs") {
+            out.keepRuns = true;
+        } else if (a == "--theatre") {
+            const char* v = value("FILE");
+            if (!v || !*v) return "--theatre needs a recording";
+            out.theatreFile = v;
         } else if (a == "--ads") {
             const char* v = value("MODE");
             std::string m = v ? v : "";
@@ -191,14 +232,16 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
             return "unknown option \"" + a + "\"";
         }
     }
+    if (!out.clipFile.empty() && out.replayFile.empty()) return "--clip needs --replay FILE: a clip is made of a recording";
     return {};
 }
 
 std::vector<std::string> ignoredByReplay(const CommandLine& cl) {
     if (cl.replayFile.empty()) return {};
     // Used by a replay: where the data is, what to print, the screenshots and their size.
-    static constexpr std::string_view kUsed[] = {"--replay", "--data", "--report", "--screenshot", "--size", "--ads",
-                                                 "--headless", "--help", "-h"};
+    static constexpr std::string_view kUsed[] = {"--replay", "--data",   "--report",     "--screenshot", "--size",
+                                                 "--ads",    "--headless", "--help",     "-h",           "--clip",
+                                                 "--clip-speed", "--clip-fps"};
     std::vector<std::string> out;
     for (const std::string& g : cl.given) {
         bool used = false;

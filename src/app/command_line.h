@@ -40,6 +40,15 @@ struct CommandLine {
     std::string recordFile, replayFile;
     int width = 1280, height = 720;
     std::string ads;  // on, off, desktop, record; empty: the saved setting
+    bool sizeGiven = false;
+    // --clip FILE@T0-T1 with --replay: a clip of the run instead of playing it through.
+    std::string clipFile;
+    double clipFrom = 0, clipTo = 0, clipSpeed = 1;
+    int clipFps = 25;
+    // Runs of the level are kept in the data folder (always in a window; headless when asked).
+    bool keepRuns = false;
+    // --theatre FILE: the window opens on the theatre playing this recording.
+    std::string theatreFile;
     std::vector<std::string> given;  // the options as given, in order (a replay names those it ignores)
 };
 

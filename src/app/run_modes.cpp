@@ -1,9 +1,14 @@
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/command_line.h"
 #include "game/game_app.h"
+#include "game/clip_export.h"
+#include "game/data_hash.h"
 #include "game/replay.h"
+#include "game/replay_player.h"
+#include "game/run_keeper.h"
 #include "game/run_report.h"
 #include "app/window_loop.h"
 #include "engine/render/renderer.h"
@@ -135,38 +140,69 @@ static int finishRun(GameApp& app, const CommandLine& cl, bool ok, ReplayRecorde
     return ok ? 0 : 1;
 }
 
+// This game's data folder hash, for recordings to carry and to be checked against.
+static std::string gameDataHash(const CommandLine& cl) {
+    std::string err;
+    std::string hash = dataFolderHash(cl.dataDir.empty() ? GameApp::findDataDir() : cl.dataDir, err);
+    if (!err.empty()) std::fprintf(stderr, "wreckline: the data folder's hash: %s\n", err.c_str());
+    return hash;
+}
+
+static int makeClip(const CommandLine& cl, std::shared_ptr<const Replay> replay, ReplayPlayerOptions po) {
+    ClipRequest req;
+    req.from = cl.clipFrom;
+    req.to = cl.clipTo;
+    req.speed = cl.clipSpeed;
+    req.fps = cl.clipFps;
+    req.width = cl.sizeGiven ? cl.width : 640;
+    req.height = cl.sizeGiven ? cl.height : 360;
+    req.path = cl.clipFile;
+    ClipExport clip(std::move(replay), std::move(po), req);
+    while (clip.work(8)) {
+    }
+    if (!clip.error().empty()) {
+        std::fprintf(stderr, "wreckline: clip %s: %s\n", cl.clipFile.c_str(), clip.error().c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "wreckline: wrote %zu pictures (%.2f to %.2f s at %gx) to %s\n", clip.picturesTotal(),
+                 clip.request().from, clip.request().to, clip.request().speed,
+                 clip.files().size() == 1 ? clip.files()[0].c_str() : (clip.files().front() + " ...").c_str());
+    return 0;
+}
+
 static int runReplay(const CommandLine& cl) {
     std::string err;
-    auto replay = Replay::load(cl.replayFile, err);
-    if (!replay) {
+    auto loaded = Replay::load(cl.replayFile, err);
+    if (!loaded) {
         std::fprintf(stderr, "wreckline: %s\n", err.c_str());
         return 1;
     }
-    if (!replay->cutShort.empty()) std::fprintf(stderr, "wreckline: %s\n", replay->cutShort.c_str());
+    if (!loaded->cutShort.empty()) std::fprintf(stderr, "wreckline: %s\n", loaded->cutShort.c_str());
     if (auto ignored = ignoredByReplay(cl); !ignored.empty()) {
         std::string list;
         for (auto& o : ignored) list += (list.empty() ? "" : ", ") + o;
         std::fprintf(stderr, "wreckline: --replay plays the recording as it was made; ignoring %s\n", list.c_str());
     }
-    GameOptions o = optionsFrom(cl, true);
-    o.seed = replay->seed;
-    o.memoryPrefs = true;  // a replay never touches the player's saves
-    GameApp app(o);
-    Prefs& prefs = *app.services().prefs;
-    for (auto& e : replay->prefs)
-        if (std::string bad = prefs.setEntry(e); !bad.empty())
-            std::fprintf(stderr, "wreckline: %s: saved setting %s; left out\n", cl.replayFile.c_str(), bad.c_str());
-    err = app.start(replay->scene);
-    if (!err.empty()) {
-        std::fprintf(stderr, "wreckline: scene %d cannot load: %s\n", replay->scene, err.c_str());
+    auto replay = std::make_shared<const Replay>(std::move(*loaded));
+    ReplayPlayerOptions po;
+    po.dataDir = cl.dataDir;
+    po.ads = cl.ads;
+    po.dataHash = replay->start.dataHash.empty() ? std::string() : gameDataHash(cl);
+    po.file = cl.replayFile;
+    if (!cl.clipFile.empty()) return makeClip(cl, replay, po);
+    auto player = ReplayPlayer::open(replay, po, err);
+    if (!player) {
+        std::fprintf(stderr, "wreckline: %s\n", err.c_str());
         return 1;
     }
+    for (auto& bad : player->warnings())
+        std::fprintf(stderr, "wreckline: %s: saved setting %s; left out\n", cl.replayFile.c_str(), bad.c_str());
+    GameApp& app = player->app();
     Screenshots shots(cl);
-    for (size_t f = 0; f < replay->frameCount() && !app.quit(); ++f) {
-        app.frame(replay->input(f));
-        shots.after(app, app.secondsRun());
-    }
-    return finishRun(app, cl, shots.finish(app.secondsRun()), nullptr);
+    // A kept run's clock goes on from the session it was part of; screenshots count from its start.
+    const double start = app.secondsRun();
+    while (!app.quit() && player->step()) shots.after(app, app.secondsRun() - start);
+    return finishRun(app, cl, shots.finish(app.secondsRun() - start), nullptr);
 }
 
 // The first scene, with a recording from its first frame when asked; false (and a message) when
@@ -175,7 +211,9 @@ static bool startRun(const CommandLine& cl, GameApp& app, std::unique_ptr<Replay
     int scene = firstScene(cl, app);
     if (!cl.recordFile.empty()) {
         std::string e;
-        rec = std::make_unique<ReplayRecorder>(cl.recordFile, cl.seed, scene, *app.services().prefs, e);
+        ReplayStart st;
+        st.dataHash = gameDataHash(cl);
+        rec = std::make_unique<ReplayRecorder>(cl.recordFile, cl.seed, scene, *app.services().prefs, st, e);
         if (!rec->ok()) {
             std::fprintf(stderr, "wreckline: %s\n", e.c_str());
             return false;
@@ -190,9 +228,22 @@ static bool startRun(const CommandLine& cl, GameApp& app, std::unique_ptr<Replay
     return true;
 }
 
+// The level's runs kept in the data folder beside the saved preferences (none when they are kept
+// in memory only).
+static std::unique_ptr<RunKeeper> keepRuns(GameApp& app) {
+    const std::string& prefsFile = app.services().prefs->filePath();
+    if (prefsFile.empty()) return nullptr;
+    RunKeeper::Options o;
+    o.folder = KeptRuns::folderFor(std::filesystem::path(prefsFile).parent_path().string());
+    auto keeper = std::make_unique<RunKeeper>(app, o);
+    app.setKeeper(keeper.get());
+    return keeper;
+}
+
 int runHeadless(const CommandLine& cl) {
     if (!cl.replayFile.empty()) return runReplay(cl);
     GameApp app(optionsFrom(cl, true));
+    std::unique_ptr<RunKeeper> keeper = cl.keepRuns ? keepRuns(app) : nullptr;
     std::unique_ptr<ReplayRecorder> rec;
     if (!startRun(cl, app, rec)) return 1;
     const double dt = 1.0 / cl.fps;
@@ -216,16 +267,22 @@ int runHeadless(const CommandLine& cl) {
         }
         shots.after(app, double(f + 1) * dt);
     }
+    if (keeper) keeper->close();
+    app.setKeeper(nullptr);
     return finishRun(app, cl, shots.finish(double(f) * dt), rec.get());
 }
 
 int runWindow(const CommandLine& cl) {
     GameApp app(optionsFrom(cl, false));
+    std::unique_ptr<RunKeeper> keeper = keepRuns(app);
     std::unique_ptr<ReplayRecorder> rec;
     if (!startRun(cl, app, rec)) return 1;
     WindowOptions w;
     w.width = cl.width;
     w.height = cl.height;
+    w.keeper = keeper.get();
+    w.theatreFile = cl.theatreFile;
+    w.ads = cl.ads;
     // A scripted window run (buttons, clicks) plays its script against the real clock, and ends after
     // --seconds when that is given.
     std::vector<Vec2> tapped(cl.taps.size(), Vec2{-1, -1});
@@ -241,7 +298,9 @@ int runWindow(const CommandLine& cl) {
     for (auto& g : cl.given)
         if (g == "--seconds") w.stopAfter = cl.seconds;
     int code = runWindowed(app, w);
-    // The recording ends with the window.
+    // The recording and the kept run end with the window.
+    if (keeper) keeper->close();
+    app.setKeeper(nullptr);
     if (code != 0) {
         app.setRecorder(nullptr);
         return code;

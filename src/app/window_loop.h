@@ -3,15 +3,21 @@
 // rate, keyboard, mouse, touch and gamepads fed into the input state, the audio device, and the
 // renderer drawing every frame.
 #include <functional>
+#include <string>
 
 #include "engine/ui/frame_input.h"
 #include "game/game_app.h"
 
 namespace wl {
 
+class RunKeeper;
+
 struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
+    RunKeeper* keeper = nullptr;  // the level's runs, for the theatre to play
+    std::string theatreFile;      // open on the theatre playing this recording
+    std::string ads;              // the stand-in ad host of the game (the theatre plays with the same)
     // A script's buttons and clicks, added to each frame's input before the frame runs.
     std::function<void(FrameInput&)> script;
     double stopAfter = -1;  // seconds of run time; negative: until the window is closed

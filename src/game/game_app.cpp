@@ -10,6 +10,7 @@
 #include "engine/render/sprite_library.h"
 #include "game/game_types.h"
 #include "game/replay.h"
+#include "game/run_keeper.h"
 #include "run/pref_keys.h"
 #include "services/service_settings.h"
 
@@ -50,6 +51,9 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
     platform_ = std::make_unique<Platform>(
         services_, platformOptions(*services_.prefs, services_.log, options_.headless, options_.ads));
     content_ = std::make_unique<ContentLoader>(services_, options_.dataDir);
+    scenes_->setLoadHook([this](int index) {
+        if (keeper_) keeper_->loading(index);
+    });
     scenes_->setLoader([this](Scene& scene, int index) -> std::string {
         const char* path = ContentLoader::scenePath(index);
         if (!path) return "there is no scene with build index " + std::to_string(index);
@@ -70,6 +74,7 @@ GameApp::~GameApp() {
 std::string GameApp::start(int sceneIndex) {
     // Running on with other physics or missing pictures would report a broken data file as success.
     if (!dataError_.empty()) return dataError_;
+    if (keeper_) keeper_->beforeStart(sceneIndex);
     return scenes_->loadNow(sceneIndex);
 }
 
@@ -78,10 +83,13 @@ void GameApp::frame(const FrameInput& in) {
     screenHeight_ = in.screenHeight;
     // Replies that came in since the last frame are handed over before anything runs.
     platform_->pump();
+    if (keeper_) keeper_->beforeFeed();
     feed_(*scenes_, services_.input, in);
     if (recorder_) recorder_->frame(in.dt, *this);
+    if (keeper_) keeper_->fed(in.dt);
     scenes_->tick(in.dt);
     audio_->update(*scenes_);
+    if (keeper_) keeper_->ran();
 }
 
 }  // namespace wl

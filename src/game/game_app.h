@@ -24,6 +24,7 @@ struct GameOptions {
 };
 
 class ReplayRecorder;
+class RunKeeper;
 
 class GameApp {
 public:
@@ -42,6 +43,8 @@ public:
     double secondsRun() const { return services_.time.unscaledTime; }
     // Each frame from now on is written to `recorder` (not owned; null stops).
     void setRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
+    // Runs of the level scene are kept by `keeper` from now on (not owned; null stops).
+    void setKeeper(RunKeeper* keeper) { keeper_ = keeper; }
     bool quit() const { return scenes_->quitRequested(); }
 
     Services& services() { return services_; }
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<Platform> platform_;
     int screenWidth_ = kDefaultScreenWidth, screenHeight_ = kDefaultScreenHeight;
     ReplayRecorder* recorder_ = nullptr;
+    RunKeeper* keeper_ = nullptr;
     FrameFeed feed_;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -105,18 +106,103 @@ bool readLine(std::FILE* f, std::string& line, bool& whole, bool& tooLong, size_
     return !line.empty();
 }
 
+std::string hexDouble(double v) {
+    char num[48];
+    std::snprintf(num, sizeof num, "%a", v);
+    return num;
+}
+
+// The lines of ReplayStart, in the header after the preferences.
+std::string startLines(const ReplayStart& s) {
+    std::string h;
+    if (!s.dataHash.empty()) h += "data " + escape(s.dataHash) + "\n";
+    if (s.random) {
+        char num[64];
+        std::snprintf(num, sizeof num, "random %016llx %016llx\n", (unsigned long long)s.random->a,
+                      (unsigned long long)s.random->b);
+        h += num;
+    }
+    if (s.clock)
+        h += "clock " + std::to_string(s.clock->frames) + " " + hexDouble(s.clock->seconds) + " " +
+             hexDouble(double(s.clock->timeScale)) + " " + hexDouble(double(s.clock->fixedDeltaTime)) + "\n";
+    if (!s.prior.empty()) {
+        h += "prior";
+        for (auto& b : s.prior) h += " " + escape(b);
+        h += "\n";
+    }
+    if (s.loadInFirstFrame) h += "load first-frame\n";
+    if (!s.ads.empty()) h += "ads " + escape(s.ads) + "\n";
+    return h;
+}
+
+bool toHex64(std::string_view s, uint64_t& out) {
+    if (s.empty() || s.size() > 16) return false;
+    std::string t(s);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoull(t.c_str(), &end, 16);
+    return *end == '\0' && errno == 0 && std::isxdigit((unsigned char)t[0]);
+}
+
+// One line of ReplayStart: "-" when `kind` is not one of them, else what is wrong (empty: read).
+std::string readStartLine(ReplayStart& s, std::string_view kind, const std::vector<std::string_view>& f) {
+    if (kind == "data") {
+        if (f.size() != 2) return "data needs the data folder's hash";
+        s.dataHash = unescape(std::string(f[1]));
+    } else if (kind == "random") {
+        Random::State st;
+        if (f.size() != 3 || !toHex64(f[1], st.a) || !toHex64(f[2], st.b) || (st.a == 0 && st.b == 0))
+            return "random needs two 64-bit hexadecimal numbers, not both 0";
+        s.random = st;
+    } else if (kind == "clock") {
+        ReplayStart::Clock c;
+        std::string t(f.size() > 2 ? f[2] : std::string_view());
+        char* end = nullptr;
+        c.seconds = std::strtod(t.c_str(), &end);
+        const bool secondsOk = !t.empty() && *end == '\0' && std::isfinite(c.seconds) && c.seconds >= 0;
+        if (f.size() != 5 || !toU64(f[1], c.frames) || !secondsOk || !toFloat(f[3], c.timeScale) ||
+            !toFloat(f[4], c.fixedDeltaTime) || c.timeScale < 0 || c.timeScale > 100 || !(c.fixedDeltaTime > 0) ||
+            c.fixedDeltaTime > 1)
+            return "clock needs FRAMES SECONDS TIMESCALE STEP (a scale of 0 to 100, a step above 0 up to 1 s)";
+        s.clock = c;
+    } else if (kind == "prior") {
+        if (f.size() - 1 > Replay::kMaxButtons) return "more than " + std::to_string(Replay::kMaxButtons) + " prior buttons";
+        s.prior.clear();
+        for (size_t i = 1; i < f.size(); ++i) s.prior.push_back(unescape(std::string(f[i])));
+    } else if (kind == "ads") {
+        if (f.size() != 2 || (f[1] != "on" && f[1] != "off" && f[1] != "desktop" && f[1] != "record"))
+            return "ads takes on, off, desktop or record";
+        s.ads = std::string(f[1]);
+    } else if (kind == "load") {
+        if (f.size() != 2 || f[1] != "first-frame") return "load takes first-frame";
+        s.loadInFirstFrame = true;
+    } else {
+        return "-";
+    }
+    return {};
+}
+
 }  // namespace
 
 ReplayRecorder::ReplayRecorder(const std::string& path, uint64_t seed, int scene, const Prefs& prefs,
                                std::string& error)
+    : ReplayRecorder(path, seed, scene, prefs, ReplayStart{}, error) {}
+
+ReplayRecorder::ReplayRecorder(const std::string& path, uint64_t seed, int scene, const Prefs& prefs,
+                               const ReplayStart& start, std::string& error)
     : path_(path) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
         error = error_ = "cannot write " + path + ": " + std::strerror(errno);
         return;
     }
-    std::string h = "wreckline-replay 2\nseed " + std::to_string(seed) + "\nscene " + std::to_string(scene) + "\n";
+    // Version 3 only when a line of it is there, so plain recordings stay readable by version 2 readers.
+    const bool v3 = !start.dataHash.empty() || start.random || start.clock || !start.prior.empty() ||
+                    start.loadInFirstFrame || !start.ads.empty();
+    std::string h = std::string("wreckline-replay ") + (v3 ? "3" : "2") + "\nseed " + std::to_string(seed) +
+                    "\nscene " + std::to_string(scene) + "\n";
     for (auto& e : prefs.entries()) h += "pref " + escape(e.key) + " " + e.type + " " + escape(e.value) + "\n";
+    h += startLines(start);
     write(h);
     error = error_;
 }
@@ -163,6 +249,18 @@ void ReplayRecorder::frame(float dt, GameApp& app) {
         out += num;
     }
     write(out);
+    ++frames_;
+}
+
+void ReplayRecorder::line(const std::string& text) {
+    if (text.find_first_of("\r\n") != std::string::npos) return;
+    write(text + "\n");
+}
+
+void ReplayRecorder::event(const ReplayEvent& e) {
+    // Only of a frame already written: the reader refuses any other.
+    if (!ok() || e.frame >= frames_) return;
+    write("event " + std::to_string(e.frame) + " " + escape(e.kind) + " " + std::to_string(e.value) + "\n");
 }
 
 std::optional<Replay> Replay::load(const std::string& path, std::string& error) {
@@ -214,8 +312,8 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
             if (kind != "wreckline-replay" || f.size() < 2 || !toLong(f[1], version))
                 return bad("not a wreckline recording");
             // Version 1 had no screen lines: those runs were shown at the default size.
-            if (version != 1 && version != 2)
-                return bad("recording version " + std::to_string(version) + " is not known (1 or 2)");
+            if (version < 1 || version > 3)
+                return bad("recording version " + std::to_string(version) + " is not known (1, 2 or 3)");
             header = true;
             continue;
         }
@@ -277,6 +375,22 @@ std::optional<Replay> Replay::load(const std::string& path, std::string& error) 
             t.phase = Touch::Phase(phase);
             r.touches_.push_back(t);
             r.frames_.back().touchEnd = uint32_t(r.touches_.size());
+        } else if (std::string what = readStartLine(r.start, kind, f); what != "-") {
+            if (!what.empty()) return bad(what);
+        } else if (kind == "result") {
+            // A kept run's entry in the list of kept runs (JSON), for that list to be made again from.
+            r.result = line.size() > 7 ? line.substr(7) : std::string();
+        } else if (kind == "event") {
+            ReplayEvent e;
+            long frame = -1, value = 0;
+            if (f.size() != 4 || !toLong(f[1], frame) || !toLong(f[3], value) || value < INT32_MIN || value > INT32_MAX)
+                return bad("an event needs FRAME KIND VALUE");
+            // Written after its frame ran: a frame still to come is not one it can name.
+            if (frame < 0 || size_t(frame) >= r.frames_.size()) return bad("an event of a frame not recorded yet");
+            e.frame = uint32_t(frame);
+            e.kind = unescape(std::string(f[2]));
+            e.value = int32_t(value);
+            r.events.push_back(std::move(e));
         } else if (kind == "end") {
             ended = true;
             break;

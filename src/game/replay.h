@@ -11,11 +11,38 @@
 
 #include "engine/core/input.h"
 #include "engine/core/prefs.h"
+#include "engine/core/random.h"
 #include "engine/ui/frame_input.h"
 
 namespace wl {
 
 class GameApp;
+
+// What a recording that begins in the middle of a session carries besides the seed (a kept run
+// begins when a level is entered from the menu or restarted): the state the game was in when its
+// first frame began, and the data it was made with. All of it is optional in the file; a recording
+// made from the game's start has none of it but the data hash.
+struct ReplayStart {
+    std::string dataHash;  // the data folder's hash (dataFolderHash); empty: not recorded
+    std::optional<Random::State> random;
+    struct Clock {
+        uint64_t frames = 0;  // Time::frameCount
+        double seconds = 0;   // Time::unscaledTime
+        float timeScale = 1, fixedDeltaTime = 0.02f;
+    };
+    std::optional<Clock> clock;
+    std::vector<std::string> prior;  // the buttons held in the frame before the first
+    bool loadInFirstFrame = false;   // the scene loads in the first frame's tick, as from another scene
+    std::string ads;                 // the stand-in ad host the run had (desktop in a window), else empty
+};
+
+// A moment of the run, written after the frame it happened in: "hit", "fracture", "part" (the
+// counters grew by `value`) and "best" (the largest single change of the crash score so far).
+struct ReplayEvent {
+    uint32_t frame = 0;  // 0-based frame of the recording
+    std::string kind;
+    int32_t value = 0;
+};
 
 class Replay {
 public:
@@ -26,6 +53,9 @@ public:
     // Empty for a whole recording. For one cut short (no "end": the run was killed, the disk
     // filled up) it says where its complete frames stop; those frames are kept and play.
     std::string cutShort;
+    ReplayStart start;
+    std::vector<ReplayEvent> events;
+    std::string result;  // a kept run's "result" line (its entry in the list of kept runs), else empty
 
     // Lines longer than this are refused (a file without line feeds is not read into memory whole).
     static constexpr size_t kMaxLine = size_t(1) << 20;
@@ -38,6 +68,8 @@ public:
     size_t frameCount() const { return frames_.size(); }
     // Frame `i` as the game takes it (its button names point into `buttons`).
     FrameInput input(size_t i) const;
+    // The time step of frame `i`.
+    float dt(size_t i) const { return frames_.at(i).dt; }
 
 private:
     // Frames are kept compactly: a 24-byte record each, their held buttons as numbers and their
@@ -57,12 +89,20 @@ class ReplayRecorder {
 public:
     // Writes the header at once; `error` is set when the file cannot be written.
     ReplayRecorder(const std::string& path, uint64_t seed, int scene, const Prefs& prefs, std::string& error);
+    // The same, with what a recording that begins mid-session carries (see ReplayStart).
+    ReplayRecorder(const std::string& path, uint64_t seed, int scene, const Prefs& prefs, const ReplayStart& start,
+                   std::string& error);
     // Ends the file as finish() does, when that has not been done.
     ~ReplayRecorder();
     // One frame, after its input and screen size have been given to the app and before it runs.
     // Each frame's lines reach the file together before the frame runs, so a run that is killed
     // leaves a recording of its complete frames.
     void frame(float dt, GameApp& app);
+    // A moment of a frame already written (one of a frame to come is left out).
+    void event(const ReplayEvent& e);
+    // A line of its own (a kept run's "result"); one without a line break only.
+    void line(const std::string& text);
+    size_t framesWritten() const { return frames_; }
     // Writes the last line and closes the file; the error (empty when all of it was written).
     std::string finish();
     bool ok() const { return file_ != nullptr && error_.empty(); }
@@ -77,6 +117,7 @@ private:
     std::string error_;
     std::vector<std::string> known_;
     int screenWidth_ = 0, screenHeight_ = 0;  // the last size written
+    size_t frames_ = 0;
 };
 
 }  // namespace wl

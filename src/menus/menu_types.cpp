@@ -7,6 +7,7 @@
 #include "menus/buy_level.h"
 #include "menus/cam_effect.h"
 #include "menus/control_hints.h"
+#include "menus/crash_chart.h"
 #include "menus/escape_key.h"
 #include "menus/escape_layer.h"
 #include "menus/game_settings.h"
@@ -22,6 +23,7 @@
 #include "menus/respawn_menu.h"
 #include "menus/show_on_levels.h"
 #include "menus/sound_options.h"
+#include "menus/theatre_link.h"
 #include "menus/tracktor_menu.h"
 
 namespace wl {
@@ -49,6 +51,9 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<PreRunPanel>();
     r.add<AccessibilityOptions>();
     r.add<MenuStyle>();
+    r.add<TheatreLink>();
+    r.add<KeptRunList>();
+    r.add<CrashChart>();
 }
 
 }  // namespace wl

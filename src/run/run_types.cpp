@@ -3,6 +3,7 @@
 #include "engine/core/reflect.h"
 #include "run/camera_focus.h"
 #include "run/camera_follow.h"
+#include "run/crash_tally.h"
 #include "run/effect_manager.h"
 #include "run/game_controller.h"
 #include "run/i_game_manager.h"
@@ -27,6 +28,7 @@ void registerRunTypes(TypeRegistry& r) {
     r.add<CameraFocus>();
     r.add<EffectManager>();
     r.add<SoundManager>();
+    r.add<CrashTally>();
 }
 
 }  // namespace wl

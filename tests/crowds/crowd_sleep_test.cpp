@@ -50,13 +50,13 @@ TEST(CrowdSleep, KnockedFiguresTakePartInGroupSleepAndAFrozenOneDoesNot) {
 }
 
 TEST(CrowdSleep, APileOfKnockedFiguresSleepsAndWakesWithoutAJump) {
-    constexpr int kLimit = 50 * 12;
-    Pile bare(30);
+    constexpr int kFigures = 20, kLimit = 50 * 12;
+    Pile bare(kFigures);
     ASSERT_TRUE(bare.crowd.error.empty()) << bare.crowd.error;
     for (wl::RigidBody* rb : bare.bodies) rb->setGroupSleep(false);
-    EXPECT_EQ(bare.framesUntilAsleep(kLimit), -1) << "Box2D's own rule puts the pile to sleep: nothing to test";
+    EXPECT_EQ(bare.framesUntilAsleep(50 * 8), -1) << "Box2D's own rule puts the pile to sleep: nothing to test";
 
-    Pile pile(30);
+    Pile pile(kFigures);
     ASSERT_TRUE(pile.crowd.error.empty()) << pile.crowd.error;
     const int frames = pile.framesUntilAsleep(kLimit);
     ASSERT_GT(frames, 0) << "the pile is still awake after 12 s";

@@ -198,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "3: screen needs a width and a height in pixels, 1 to 16384"},
                       BadFile{"Trailing", "wreckline-replay 2\nscreen 800 600 2\nend\n",
                               "2: screen needs a width and a height in pixels, 1 to 16384"},
-                      BadFile{"UnknownVersion", "wreckline-replay 3\nend\n",
-                              "1: recording version 3 is not known (1 or 2)"}),
+                      BadFile{"UnknownVersion", "wreckline-replay 4\nend\n",
+                              "1: recording version 4 is not known (1, 2 or 3)"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ReplayFile, AFirstVersionRecordingPlaysAtTheDefaultScreenSize) {

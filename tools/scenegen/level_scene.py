@@ -348,6 +348,8 @@ def scene():
                  _txtscoreBodyParts="#%s/ScoreTable/ScoreBodyParts:TextLabel" % H,
                  _txtscoreInFly="#%s/ScoreTable/ScoreInFly:TextLabel" % H,
                  _btnTurn="#%s/BtnTurn" % H, _btnPanel="#%s/BtnPanel" % H, _btnFire="#%s/BtnFire" % H),
+            # Right after the game manager: it reads the counters the moment they became the score.
+            comp("CrashTally"),
             comp("GameController", onBlood=True),
             player_settings(),
             fatman(),

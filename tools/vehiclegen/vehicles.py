@@ -358,8 +358,9 @@ def sprites():
         shp("circle", "#9aa3ab", radius=0.2), shp("capsule", "#6b6660", size=(0.9, 0.09)),
         shp("box", "#2f2a26", center=(0.45, 0), size=(0.08, 0.22)), shp("box", "#2f2a26", center=(-0.45, 0), size=(0.08, 0.22))]}
     s["vehRocketFlame"] = {"shapes": [
-        shp("polygon", "#ffb03a", points=[[0, -0.22], [0, 0.22], [-1.6, 0]]),
-        shp("polygon", "#fff0a0", points=[[0, -0.12], [0, 0.12], [-0.9, 0]])]}
+        shp("polygon", "#ff8a2a", points=[[0, -0.3], [0, 0.3], [-1.2, 0.12], [-2.6, 0], [-1.2, -0.12]]),
+        shp("polygon", "#ffd060", points=[[0, -0.2], [0, 0.2], [-1.5, 0]]),
+        shp("polygon", "#fff6c8", points=[[0, -0.1], [0, 0.1], [-0.8, 0]])]}
     return s
 
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
 
 namespace wl {
 
@@ -23,62 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The advisory lock every game sharing the folder takes around reading and writing the store.
-// Without a lock file (a folder we cannot write) the store cannot be written either, so going on
-// unlocked loses nothing.
-class FolderLock {
-  public:
-    explicit FolderLock(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) return;
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-  private:
-    int fd_ = -1;
-};
-
 std::string errnoText() {
     return std::strerror(errno);
-}
-
-bool writeAll(int fd, const std::string& text) {
-    for (size_t done = 0; done < text.size();) {
-        ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = EIO;
-            return false;
-        }
-        done += size_t(w);
-    }
-    return true;
-}
-
-void syncFolder(const std::string& dir) {
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return;
-    ::fsync(dfd);
-    ::close(dfd);
-}
-
-// A temporary file beside `path` holding `text`, flushed to the disk. Empty on success, else why not.
-// Whatever a crashed write left under the same name is replaced, never read.
-std::string writeTemporary(const std::string& tmp, const std::string& text) {
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot write " + tmp + ": " + errnoText();
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    std::string err = ok ? "" : "cannot write " + tmp + ": " + errnoText();
-    if (::close(fd) != 0 && ok) err = "cannot write " + tmp + ": " + errnoText();
-    if (!err.empty()) ::unlink(tmp.c_str());
-    return err;
 }
 
 std::string formatStore(

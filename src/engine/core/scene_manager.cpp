@@ -22,6 +22,7 @@ std::string SceneManager::loadNow(int index) {
     auto scene = std::make_unique<Scene>(services_, index);
     services_.time.time = 0;
     physicsAccumulator_ = 0;
+    if (loadHook_) loadHook_(index);
     std::string err = loader_(*scene, index);
     if (!err.empty()) return err;
     active_ = std::move(scene);

@@ -21,12 +21,17 @@ public:
     ~SceneManager();
 
     void setLoader(Loader l) { loader_ = std::move(l); }
+    // Called by every load once the old scene is gone and before the new one is built (the state a
+    // recording of the new scene starts from).
+    void setLoadHook(std::function<void(int index)> h) { loadHook_ = std::move(h); }
     // Loads at once (start-up). Returns an error text, empty on success; the old scene stays on error.
     std::string loadNow(int index);
     // Loads between this frame and the next.
     void load(int index) { pendingLoad_ = index; }
     void reload() { pendingLoad_ = activeIndex(); }
     bool loadPending() const { return pendingLoad_ >= 0; }
+    // The build index that loads at the start of the next frame, -1 when none.
+    int pendingIndex() const { return pendingLoad_; }
     Scene* active() const { return active_.get(); }
     int activeIndex() const { return active_ ? active_->buildIndex() : -1; }
     // The scene that holds objects kept across loads.
@@ -49,6 +54,7 @@ private:
     void deliverMessages();
     Services& services_;
     Loader loader_;
+    std::function<void(int)> loadHook_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     int pendingLoad_ = -1;

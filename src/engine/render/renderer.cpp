@@ -25,12 +25,17 @@
 namespace wl {
 
 View View::of(const Camera* cam, int width, int height) {
+    return at(cam ? cam->object().position().xy() : Vec2{},
+              cam && cam->orthographicSize > 1e-4f ? cam->orthographicSize : 17, width, height);
+}
+
+View View::at(Vec2 center, float halfHeight, int width, int height) {
     View v;
     v.width = width;
     v.height = height;
-    v.halfHeight = cam && cam->orthographicSize > 1e-4f ? cam->orthographicSize : 17;
+    v.halfHeight = halfHeight > 1e-4f ? halfHeight : 17;
     v.halfWidth = height > 0 ? v.halfHeight * float(width) / float(height) : v.halfHeight;
-    v.center = cam ? cam->object().position().xy() : Vec2{};
+    v.center = center;
     v.pixelsPerUnit = height > 0 ? float(height) / (2 * v.halfHeight) : 1;
     float k = v.pixelsPerUnit;
     v.worldToScreen = {
@@ -517,7 +522,8 @@ void Renderer::draw(Scene& scene, int width, int height) {
     Painter& p = painter_;
     p.begin(width, height);
     Camera* cam = mainCamera(scene);
-    View v = View::of(cam, width, height);
+    View v = viewOverride_ ? View::at(viewOverride_->center, viewOverride_->halfHeight, width, height)
+                           : View::of(cam, width, height);
     p.clear(cam ? cam->background : Color{0.55f, 0.75f, 0.9f, 1});
     const SpriteLibrary* lib = library(scene);
     p.setSprites(lib);
@@ -527,9 +533,10 @@ void Renderer::draw(Scene& scene, int width, int height) {
     if (!vig || !vig->enabled()) vig = scene.find<Vignette>();
     if (vig && vig->enabled()) drawVignette(vig->intensity);
 
-    std::vector<ScreenOverlay*> overlays = scene.module<DrawLists>().overlays();
+    std::vector<ScreenOverlay*> overlays;
+    if (interface_) overlays = scene.module<DrawLists>().overlays();
     SceneManager* sm = scene.services().scenes;
-    if (sm && sm->active() == &scene && &sm->persistent() != &scene) {
+    if (interface_ && sm && sm->active() == &scene && &sm->persistent() != &scene) {
         // Objects kept across loads (dialogs) stay above whatever the level shows.
         std::vector<ScreenOverlay*> kept = sm->persistent().module<DrawLists>().overlays();
         overlays.insert(overlays.end(), kept.begin(), kept.end());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,6 +39,8 @@ struct View {
     Affine2 worldToScreen;
     Vec2 worldMin, worldMax;
     static View of(const Camera* cam, int width, int height);
+    // Centred on `center`, `halfHeight` world units above and below it.
+    static View at(Vec2 center, float halfHeight, int width, int height);
     bool visible(Vec2 p, float radius) const {
         return p.x + radius >= worldMin.x && p.x - radius <= worldMax.x && p.y + radius >= worldMin.y &&
                p.y - radius <= worldMax.y;
@@ -65,6 +68,16 @@ class Renderer {
     // The active scene (black when there is none).
     void draw(SceneManager& scenes, int width, int height);
 
+    // Another view of the world than the main camera's (the theatre's free camera); nothing: the
+    // camera's. The interface is drawn as always.
+    struct ViewOverride {
+        Vec2 center;
+        float halfHeight = 17;
+    };
+    void setViewOverride(std::optional<ViewOverride> v) { viewOverride_ = v; }
+    // Whether the interface (canvases and other overlays) is drawn over the world; on by default.
+    void setInterface(bool on) { interface_ = on; }
+
     Painter& painter() { return painter_; }
     SDL_Renderer* sdl() const { return painter_.sdl(); }
 
@@ -88,6 +101,8 @@ class Renderer {
     std::shared_ptr<const SpriteLibrary> ownLibrary_;
     std::set<std::string, std::less<>> warned_;
     Stats stats_;
+    std::optional<ViewOverride> viewOverride_;
+    bool interface_ = true;
     std::vector<std::unique_ptr<DrawList>> partLists_;
     std::vector<std::unique_ptr<Painter>> partPainters_;
 };

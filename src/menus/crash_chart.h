@@ -1,0 +1,33 @@
+#pragma once
+// The itemised crash on the score table: beside each item's points (hits, fractures, lost parts, air
+// time) how many there were, a bar of its share of the largest, and the run's best moment. It reads
+// the scene's CrashTally each frame it is shown.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+
+namespace wl {
+
+class CrashTally;
+
+class CrashChart : public Component {
+    WL_COMPONENT(CrashChart)
+  public:
+    // Hits, fractures, lost parts, air time, in that order.
+    std::vector<Ref<Image>> _bars;
+    std::vector<Ref<TextLabel>> _counts;
+    Ref<TextLabel> _best;
+
+    void onStart() override;
+    void onFrame() override;
+    static void describe(Describer<CrashChart>& d);
+
+  private:
+    Ref<CrashTally> tally_;
+};
+
+}  // namespace wl

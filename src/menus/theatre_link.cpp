@@ -1,0 +1,110 @@
+#include "menus/theatre_link.h"
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/prefs.h"
+#include "presentation/localization_manager.h"
+#include "run/score_total.h"
+
+namespace wl {
+
+std::string sceneWord(Scene& scene, const std::string& key, const std::string& fallback) {
+    // The scene's own first: a theatre's game of its own may have taken the shared place since.
+    LocalizationManager* m = scene.find<LocalizationManager>();
+    if (!m) m = LocalizationManager::instance.get();
+    const std::string* w = m ? m->findWord(key) : nullptr;
+    return w ? *w : fallback;
+}
+
+void TheatreLink::describe(Describer<TheatreLink>& d) { d.method("ReplayThisRun", &TheatreLink::ReplayThisRun); }
+
+void TheatreLink::ReplayThisRun() { scene().module<TheatreRequest>().thisRun = true; }
+
+void KeptRunList::describe(Describer<KeptRunList>& d) {
+    d.field("_rows", &KeptRunList::_rows)
+        .field("_empty", &KeptRunList::_empty)
+        .field("_page", &KeptRunList::_page)
+        .field("_older", &KeptRunList::_older)
+        .field("_newer", &KeptRunList::_newer)
+        .field("page", &KeptRunList::page);
+    d.method("Refresh", &KeptRunList::Refresh)
+        .method("Play", &KeptRunList::Play)
+        .method("NextPage", &KeptRunList::NextPage)
+        .method("PrevPage", &KeptRunList::PrevPage);
+}
+
+std::string KeptRunList::folder() const {
+    const std::string& file = prefs().filePath();
+    if (file.empty()) return {};
+    return KeptRuns::folderFor(std::filesystem::path(file).parent_path().string());
+}
+
+void KeptRunList::Refresh() {
+    runs_.clear();
+    best_.clear();
+    if (std::string dir = folder(); !dir.empty()) {
+        std::vector<KeptRun> all = KeptRuns(dir, &log()).read();
+        // Each level's best: the first run with its highest score, as the keep rule has it.
+        std::map<std::string, size_t> best;
+        for (size_t i = 0; i < all.size(); ++i) {
+            auto [it, fresh] = best.emplace(all[i].levelKey(), i);
+            if (!fresh && all[i].score > all[it->second].score) it->second = i;
+        }
+        std::vector<bool> isBest(all.size(), false);
+        for (auto& [k, i] : best) isBest[i] = true;
+        for (size_t i = all.size(); i-- > 0;) {
+            runs_.push_back(all[i]);
+            best_.push_back(isBest[i]);
+        }
+    }
+    const int perPage = std::max<int>(1, int(_rows.size()));
+    const int pages = std::max(1, (int(runs_.size()) + perPage - 1) / perPage);
+    page = std::clamp(page, 0, pages - 1);
+    if (_empty) _empty->object().setActive(runs_.empty());
+    if (_page) _page->setText(std::to_string(page + 1) + " / " + std::to_string(pages));
+    if (_newer) _newer->setActive(page > 0);
+    if (_older) _older->setActive(page + 1 < pages);
+    Scene& sc = scene();
+    for (size_t r = 0; r < _rows.size(); ++r) {
+        SceneObject* row = _rows[r].get();
+        if (!row) continue;
+        const size_t i = size_t(page) * size_t(perPage) + r;
+        row->setActive(i < runs_.size());
+        if (i >= runs_.size()) continue;
+        const KeptRun& k = runs_[i];
+        auto set = [&](const char* name, const std::string& text) {
+            if (SceneObject* o = row->findChild(name))
+                if (TextLabel* t = o->get<TextLabel>()) t->setText(text);
+        };
+        set("Level", sceneWord(sc, "level." + std::to_string(k.level), k.levelName));
+        set("Vehicle", sceneWord(sc, "vehicle." + std::to_string(k.vehicle), k.vehicleName));
+        set("Score", ScoreTotal::SpaceString(std::to_string(k.score)));
+        char date[32] = "";
+        std::time_t t = std::time_t(k.date);
+        std::tm tmv{};
+        if (localtime_r(&t, &tmv)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &tmv);
+        set("Date", date);
+        if (SceneObject* b = row->findChild("Best")) b->setActive(best_[i]);
+    }
+}
+
+void KeptRunList::Play(int32_t row) {
+    const int perPage = std::max<int>(1, int(_rows.size()));
+    const int64_t i = int64_t(page) * perPage + row;
+    if (row < 0 || i >= int64_t(runs_.size())) return;
+    scene().module<TheatreRequest>().path = KeptRuns(folder()).pathOf(runs_[size_t(i)]);
+}
+
+void KeptRunList::NextPage() {
+    ++page;
+    Refresh();
+}
+
+void KeptRunList::PrevPage() {
+    --page;
+    Refresh();
+}
+
+}  // namespace wl

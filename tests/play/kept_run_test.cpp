@@ -1,0 +1,255 @@
+// Kept runs on the real game: a run of the level kept in the data folder (entered from the menu,
+// restarted in the middle of a slow-motion burst with the gas still held, or the game started in the
+// level) replays to the same report and the same itemised crash; a recording made with other data
+// is refused; a seek lands on the state playing up to it gives.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "engine/core/scene_manager.h"
+#include "engine/physics/physics_world.h"
+#include "game/replay.h"
+#include "game/replay_player.h"
+#include "game/run_keeper.h"
+#include "game/run_report.h"
+#include "play/play_support.h"
+#include "run/crash_tally.h"
+#include "run/i_game_manager.h"
+#include "run/pref_keys.h"
+#include "support/world_hash.h"
+
+namespace wl::play {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game with its saves in a folder of its own and its runs kept beside them.
+struct KeptGame {
+    explicit KeptGame(const std::string& name) : dir(tempDir(name)) {
+        GameOptions o;
+        o.prefsDir = dir;
+        app = std::make_unique<GameApp>(o);
+        RunKeeper::Options k;
+        k.folder = KeptRuns::folderFor(dir);
+        k.now = [this] { return clock++; };
+        keeper = std::make_unique<RunKeeper>(*app, k);
+        app->setKeeper(keeper.get());
+    }
+    ~KeptGame() {
+        app->setKeeper(nullptr);
+        keeper.reset();
+        app.reset();
+        fs::remove_all(dir);
+    }
+    Prefs& prefs() { return *app->services().prefs; }
+    void frames(int n, std::initializer_list<std::string_view> held = {}) {
+        for (int i = 0; i < n; ++i) app->frame(FrameInput{.dt = kDt, .held = held});
+    }
+    IGameManager* gm() { return app->scene() ? app->scene()->find<IGameManager>() : nullptr; }
+    std::string items() {
+        CrashTally* t = app->scene() ? app->scene()->find<CrashTally>() : nullptr;
+        return t ? t->items().json() : "no tally";
+    }
+    // Leaves the level as the menu button does; the next frame ends the run.
+    void leave() {
+        app->scenes().load(1);
+        frames(1);
+    }
+
+    std::string dir;
+    int64_t clock = 1700000000;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<RunKeeper> keeper;
+};
+
+struct Played {
+    std::string report, items;
+    uint64_t world = 0;
+};
+
+uint64_t worldOf(GameApp& app) { return test::worldHash(app.scene()->module<PhysicsWorld>().b2world()); }
+
+// The kept run played back in a game of its own.
+Played replayKept(KeptGame& g, const KeptRun& run, std::string* error = nullptr) {
+    std::string err;
+    auto r = Replay::load(g.keeper->runs().pathOf(run), err);
+    EXPECT_TRUE(r) << err;
+    if (!r) return {};
+    EXPECT_EQ(r->cutShort, "");
+    ReplayPlayerOptions o;
+    o.dataHash = g.keeper->dataHash();
+    auto p = ReplayPlayer::open(std::make_shared<const Replay>(std::move(*r)), o, err);
+    if (error) *error = err;
+    if (!p) return {};
+    while (p->step()) {
+    }
+    CrashTally* t = p->app().scene()->find<CrashTally>();
+    return {runReportJson(p->app()), t ? t->items().json() : "no tally", worldOf(p->app())};
+}
+
+struct Route {
+    const char* name;
+    std::function<void(KeptGame&)> play;  // ends with the kept run's last frame
+};
+
+class KeptRunReplays : public ::testing::TestWithParam<Route> {};
+
+TEST_P(KeptRunReplays, ToTheSameReportAndCrash) {
+    KeptGame g(GetParam().name);
+    g.prefs().set(keys::curPlayer, 0);
+    GetParam().play(g);
+    ASSERT_NE(g.gm(), nullptr);
+    const Played live{runReportJson(*g.app), g.items(), worldOf(*g.app)};
+    const int32_t score = g.gm()->curentScore;
+    g.leave();
+
+    std::vector<KeptRun> runs = g.keeper->runs().read();
+    ASSERT_FALSE(runs.empty());
+    const KeptRun& kept = runs.back();
+    EXPECT_EQ(kept.score, score);
+    EXPECT_EQ(kept.vehicle, 0);
+    EXPECT_EQ(kept.date, g.clock - 1);
+    const Played again = replayKept(g, kept);
+    EXPECT_EQ(again.report, live.report);
+    EXPECT_EQ(again.items, live.items);
+    EXPECT_EQ(again.world, live.world) << "every body where it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, KeptRunReplays,
+    ::testing::Values(
+        Route{"FromTheMenu",
+              [](KeptGame& g) {
+                  ASSERT_EQ(g.app->start(1), "");
+                  g.frames(45);  // the menu's own show spends random numbers and time
+                  g.prefs().set(keys::curLevel, 1);
+                  g.app->scenes().load(2);
+                  g.frames(200, {"Jump"});
+              }},
+        Route{"RestartedInSlowMotionWithTheGasHeld",
+              [](KeptGame& g) {
+                  g.prefs().set(keys::curLevel, 0);
+                  ASSERT_EQ(g.app->start(2), "");
+                  g.frames(90, {"Jump"});
+                  g.gm()->PlaySlowMo();
+                  g.frames(6, {"Jump"});
+                  ASSERT_LT(g.app->services().time.timeScale, 1.0f) << "the burst runs when the restart comes";
+                  g.app->scenes().reload();
+                  g.frames(200, {"Jump"});
+                  std::string err;
+                  auto r = Replay::load(g.keeper->currentPath(), err);
+                  ASSERT_TRUE(r && r->start.clock) << err;
+                  // The old level's removal ends its burst: the recording starts from the state after it.
+                  EXPECT_EQ(r->start.clock->timeScale, 1.0f);
+                  EXPECT_EQ(r->start.prior, std::vector<std::string>{"Jump"});
+                  EXPECT_TRUE(r->start.loadInFirstFrame);
+              }},
+        Route{"StartedInTheLevel",
+              [](KeptGame& g) {
+                  g.prefs().set(keys::curLevel, 2);
+                  ASSERT_EQ(g.app->start(2), "");
+                  g.frames(240, {"Jump"});
+              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string runGame(const std::string& args) {
+    std::string cmd = std::string(WRECKLINE_GAME_EXE) + " " + args + " 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST(KeptRun, MadeWithOtherDataIsRefusedWithTheReason) {
+    KeptGame g("other-data");
+    g.prefs().set(keys::curLevel, 0);
+    ASSERT_EQ(g.app->start(2), "");
+    g.frames(60, {"Jump"});
+    g.leave();
+    std::vector<KeptRun> runs = g.keeper->runs().read();
+    ASSERT_EQ(runs.size(), 1u);
+    const std::string path = g.keeper->runs().pathOf(runs[0]);
+
+    // The same recording, made with data of another hash.
+    std::ifstream in(path);
+    std::stringstream text;
+    std::string line;
+    bool had = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("data ", 0) == 0) {
+            EXPECT_EQ(line, "data " + g.keeper->dataHash());
+            line = "data 0123456789abcdef";
+            had = true;
+        }
+        text << line << "\n";
+    }
+    ASSERT_TRUE(had) << "a kept run carries the data folder's hash";
+    const std::string other = g.dir + "/other.replay";
+    std::ofstream(other) << text.str();
+
+    std::string err;
+    auto r = Replay::load(other, err);
+    ASSERT_TRUE(r) << err;
+    ReplayPlayerOptions o;
+    o.dataHash = g.keeper->dataHash();
+    o.file = other;
+    EXPECT_EQ(ReplayPlayer::open(std::make_shared<const Replay>(std::move(*r)), o, err), nullptr);
+    EXPECT_EQ(err, other + ": recorded with other game data (data 0123456789abcdef, this game has " +
+                       g.keeper->dataHash() + "); it would play another run, so it is not played");
+    // The executable says the same and plays nothing.
+    const std::string out = runGame("--replay " + other + " --report json");
+    EXPECT_NE(out.find("recorded with other game data"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\"scene\""), std::string::npos) << out;
+    // Its own data plays it.
+    EXPECT_NE(runGame("--replay " + path + " --report json").find("\"scene\":2"), std::string::npos);
+}
+
+TEST(KeptRun, ASeekLandsOnTheStatePlayingUpToItGives) {
+    KeptGame g("seek");
+    g.prefs().set(keys::curLevel, 1);
+    ASSERT_EQ(g.app->start(1), "");
+    g.frames(20);
+    g.app->scenes().load(2);
+    g.frames(300, {"Jump"});
+    g.leave();
+    std::string err;
+    auto r = Replay::load(g.keeper->runs().pathOf(g.keeper->runs().read().back()), err);
+    ASSERT_TRUE(r) << err;
+    auto replay = std::make_shared<const Replay>(std::move(*r));
+    ReplayPlayerOptions o;
+    auto state = [](ReplayPlayer& p) {
+        return runReportJson(p.app()) + " " +
+               std::to_string(test::worldHash(p.app().scene()->module<PhysicsWorld>().b2world()));
+    };
+    auto straight = ReplayPlayer::open(replay, o, err);
+    auto seeking = ReplayPlayer::open(replay, o, err);
+    ASSERT_TRUE(straight && seeking) << err;
+    // Forward in small steps, far ahead, back (from the start again), forward again.
+    for (size_t target : {size_t(80), size_t(250), size_t(120), size_t(190)}) {
+        while (!seeking->seek(target, 7)) {
+        }
+        EXPECT_EQ(seeking->played(), target);
+        auto fresh = ReplayPlayer::open(replay, o, err);
+        ASSERT_TRUE(fresh) << err;
+        while (fresh->played() < target) fresh->step();
+        EXPECT_EQ(state(*seeking), state(*fresh)) << "seek to " << target;
+    }
+    while (straight->step()) {
+    }
+    EXPECT_TRUE(seeking->seek(100000));
+    EXPECT_EQ(seeking->played(), replay->frameCount());
+    EXPECT_EQ(state(*seeking), state(*straight));
+}
+
+}  // namespace
+}  // namespace wl::play
