@@ -45,6 +45,10 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {
     if (!err.empty()) dataError_ = err;
     loadClipLibrary(services_);
     audio_ = AudioSystem::create(!options_.headless);
+    // Without a device nobody hears the clips: until something asks how loud a frame was, the
+    // voices need only their lengths.
+    if (!audio_->hasDevice())
+        if (ClipLibrary* lib = clipLibrary(services_)) lib->deferSynthesis(true);
     err = loadPhysicsMaterialNames(services_);
     if (!err.empty() && dataError_.empty()) dataError_ = err;
     scenes_ = std::make_unique<SceneManager>(services_);

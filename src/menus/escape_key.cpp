@@ -3,7 +3,7 @@
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
-#include "menus/escape_layer.h"
+#include "engine/ui/escape_layer.h"
 
 namespace wl {
 

@@ -9,7 +9,6 @@
 #include "menus/control_hints.h"
 #include "menus/crash_chart.h"
 #include "menus/escape_key.h"
-#include "menus/escape_layer.h"
 #include "menus/game_settings.h"
 #include "menus/game_menu.h"
 #include "menus/load_scene_on_start.h"
@@ -22,6 +21,7 @@
 #include "menus/push_vehicle.h"
 #include "menus/respawn_menu.h"
 #include "menus/show_on_levels.h"
+#include "menus/show_when_worn.h"
 #include "menus/sound_options.h"
 #include "menus/theatre_link.h"
 #include "menus/tracktor_menu.h"
@@ -43,11 +43,11 @@ void registerMenuTypes(TypeRegistry& r) {
     r.add<RespawnMenu>();
     r.add<MMenuRespawn>();
     r.add<ShowOnLevels>();
+    r.add<ShowWhenWorn>();
     r.add<GameSettings>();
     r.add<SoundOptions>();
     r.add<BloodBtn>();
     r.add<EscapeKey>();
-    r.add<EscapeLayer>();
     r.add<PreRunPanel>();
     r.add<AccessibilityOptions>();
     r.add<MenuStyle>();

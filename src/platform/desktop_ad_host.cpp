@@ -7,6 +7,7 @@
 #include "engine/core/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/escape_layer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
@@ -143,6 +144,11 @@ SceneObject* DesktopAdHost::overlay() {
     SceneObject* x = button(s, card, "Close", {1, 1}, {-10, -10}, {48, 48}, kInk, 28);
     x->get<TextLabel>()->text = "X";
     x->get<Button>()->onClick.add([this] { press("close"); });
+    // Escape closes the sheet before anything of the game's below it (a video closed early earns
+    // nothing; the quit question stays in the game).
+    auto* esc = sheet->add<EscapeLayer>();
+    esc->priority = kEscapePriority;
+    esc->onEscape.add([this] { press(sheetKind_ == "quit" ? "no" : "close"); });
     sheet->setActive(false);
     return root;
 }

@@ -9,7 +9,9 @@
 //   privacy policy, more games and the device type.
 // Each "ADShowReward" is answered with exactly one reply: "Reward" when the countdown runs out,
 // a text containing "fail" when the video is skipped, closed or pushed aside by another sheet.
-// Countdowns run on real time, so a game paused for the video does not stop them.
+// Countdowns run on real time, so a game paused for the video does not stop them. Escape closes
+// the sheet before any layer of the game's (a video closed so earns nothing).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,8 @@ class DesktopAdHost : public AdHost {
     static constexpr float kVideoSeconds = 5;
     static constexpr float kNativeIntervalSeconds = 30;
     static constexpr int kNativeIntervalCount = 3;
+    // Above every dialog and panel of the game's own.
+    static constexpr int32_t kEscapePriority = 1000;
 
     // What is on screen: "banner", "native", and the sheet's kind ("splash", "interstitial",
     // "rewarded", "quit", "page"), for tests.

@@ -16,6 +16,7 @@
 #include "presentation/parallax.h"
 #include "presentation/terrain.h"
 #include "presentation/terrain_2d.h"
+#include "presentation/view_anchor.h"
 
 namespace wl {
 
@@ -35,6 +36,7 @@ void registerPresentationTypes(TypeRegistry& r) {
     r.add<LerpzGUI>();
     r.add<IntervalActions>();
     r.add<LevelBackdrop>();
+    r.add<ViewAnchor>();
 }
 
 }  // namespace wl

@@ -6,7 +6,7 @@
 #include "menus/accessibility_options.h"
 #include "menus/blood_btn.h"
 #include "menus/escape_key.h"
-#include "menus/escape_layer.h"
+#include "engine/ui/escape_layer.h"
 #include "menus/game_settings.h"
 #include "menus/sound_options.h"
 #include "run/game_controller.h"

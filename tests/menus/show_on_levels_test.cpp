@@ -1,4 +1,5 @@
 #include "menus/show_on_levels.h"
+#include "menus/show_when_worn.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,28 @@ TEST(ShowOnLevels, OnlyTheListedLevelsKeepTheObject) {
         s->fallbackLevel = c.fallback;
         ts.scene->attach(o);
         EXPECT_EQ(o->activeSelf(), c.shown) << c.saved << " " << c.fallback;
+    }
+}
+
+}  // namespace
+}  // namespace wl::test
+
+namespace wl::test {
+namespace {
+
+TEST(ShowWhenWorn, OnlyTheWornSkinsCardKeepsItsMark) {
+    struct Case {
+        int saved;  // -1: none saved (the plain look)
+        int card;
+        bool shown;
+    } cases[] = {{3, 3, true}, {3, 0, false}, {0, 0, true}, {-1, 0, true}, {-1, 2, false}, {5, 4, false}};
+    for (const Case& c : cases) {
+        TestScene ts;
+        if (c.saved >= 0) ts.services.prefs->set(keys::skin, c.saved);
+        SceneObject* o = ts.scene->createDetached("Worn");
+        o->add<ShowWhenWorn>()->skin = c.card;
+        ts.scene->attach(o);
+        EXPECT_EQ(o->activeSelf(), c.shown) << c.saved << " " << c.card;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/services.h"
 #include "engine/ui/button.h"
+#include "engine/ui/escape_layer.h"
 #include "platform/ad_host.h"
 #include "platform/ad_network.h"
 #include "platform/desktop_ad_host.h"
@@ -175,6 +176,37 @@ TEST_F(DesktopHost, ShowsAndHidesTheBannerNativeCardAndSheets) {
     sheetButton("ButtonA")->click();
     EXPECT_TRUE(scenes->quitRequested());
     EXPECT_TRUE(sent->empty()) << "only rewarded videos are answered";
+}
+
+TEST_F(DesktopHost, EscapeClosesTheSheetShownAsItsOwnCloseWouldAndStaysInTheGameOnTheQuitQuestion) {
+    auto layer = [&]() -> EscapeLayer* {
+        auto all = scenes->persistent().findAll<EscapeLayer>();
+        return all.size() == 1 ? all[0] : nullptr;
+    };
+    EXPECT_EQ(layer(), nullptr) << "nothing to close while no sheet is up";
+    struct Case {
+        const char* method;
+        const char* kind;
+    };
+    for (const Case& c : {Case{"ADShowReward", "rewarded"}, Case{"ADShowChaPing", "interstitial"},
+                          Case{"ADShowKaiPing", "splash"}, Case{"ADShowQuit", "quit"}, Case{"MoreExciting", "page"}}) {
+        sent->clear();
+        host->call(c.method, std::string(c.method) == "ADShowReward" ? std::optional<std::string_view>("Reward")
+                                                                     : std::nullopt);
+        ASSERT_TRUE(host->showing(c.kind)) << c.kind;
+        ASSERT_NE(layer(), nullptr) << c.kind;
+        EXPECT_GT(layer()->priority, 100) << "above the game's own dialogs";
+        layer()->close();
+        EXPECT_FALSE(host->showing(c.kind)) << c.kind;
+        seconds(DesktopAdHost::kVideoSeconds + 1);
+        if (std::string(c.kind) == "rewarded") {
+            ASSERT_EQ(sent->size(), 1u);
+            EXPECT_EQ(sent->front().arg, "fail: closed");
+        } else {
+            EXPECT_TRUE(sent->empty()) << c.kind;
+        }
+    }
+    EXPECT_FALSE(scenes->quitRequested());
 }
 
 TEST_F(DesktopHost, SurvivesSceneLoads) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "platform/desktop_ad_host.h"
 #include "play/play_support.h"
 #include "ragdoll/body.h"
 #include "ragdoll/player_settings.h"
@@ -12,6 +14,7 @@
 #include "run/i_game_manager.h"
 #include "run/pref_keys.h"
 #include "run/transport_manager.h"
+#include "vehicles/car_controller.h"
 
 namespace wl::play {
 namespace {
@@ -66,6 +69,72 @@ TEST_F(ShippedMenus, EscapeInTheMenuAsksBeforeQuittingAndClosesTheQuestion) {
     ASSERT_TRUE(game.tap("Menu/Settings"));
     escape();
     EXPECT_FALSE(shown("Menu/SettingsPanel"));
+}
+
+// The window's advertisement placeholders lie over everything: Escape closes them before any layer
+// of the game's, and what lay below is then usable.
+class DesktopPlaceholders : public ShippedMenus {
+  protected:
+    DesktopPlaceholders() { game = PlayApp({}, 1, "desktop"); }
+    void SetUp() override {
+        host = dynamic_cast<DesktopAdHost*>(game.app->platform().adHost.get());
+        ASSERT_NE(host, nullptr);
+    }
+    Scene& kept() { return game.app->scenes().persistent(); }
+    DesktopAdHost* host = nullptr;
+};
+
+TEST_F(DesktopPlaceholders, TheFinishInterstitialClosesByEscapeOrClickAndLeavesTheScoreTableUsable) {
+    for (bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "click");
+        level();
+        game.frames(10, {"Jump"});
+        game.scene().find<carController>()->Finish();
+        game.frame();
+        ASSERT_TRUE(host->showing("interstitial"));
+        ASSERT_TRUE(shown("HUD/ScoreTable"));
+        if (byEscape) escape();
+        else ASSERT_TRUE(game.tap("DesktopAdHost/Sheet/Card/ButtonA", &kept()));
+        EXPECT_FALSE(host->showing("interstitial"));
+        EXPECT_TRUE(shown("HUD/ScoreTable")) << "the closing Escape went no further";
+        EXPECT_EQ(game.scene().buildIndex(), 2);
+        Ref<IGameManager> finished = game.scene().find<IGameManager>();
+        ASSERT_TRUE(game.tap("HUD/ScoreTable/Restart"));
+        game.frames(40);
+        EXPECT_FALSE(finished) << "Again reloads the level";
+        ASSERT_EQ(game.scene().buildIndex(), 2);
+        EXPECT_FALSE(game.scene().find<IGameManager>()->finish);
+    }
+}
+
+TEST_F(DesktopPlaceholders, EscapeClosesARewardedVideoUnpaidAndTheRewardQuestionBeforeTheMenusOwnLayers) {
+    game.prefs().set(keys::totalScore, 1000);
+    ASSERT_TRUE(game.start(1));
+    game.frames(2);
+    ASSERT_TRUE(game.tap("Offers/Rewarded"));
+    ASSERT_TRUE(game.tap("ADManager/CustomCanvas/Panel/RewardDialog/Button_Yes", &kept()));
+    ASSERT_TRUE(host->showing("rewarded"));
+    escape();
+    EXPECT_FALSE(host->showing("rewarded"));
+    EXPECT_FALSE(shown("Menu/ExitDialog"));
+    game.frames(60 * int(DesktopAdHost::kVideoSeconds + 1));
+    EXPECT_EQ(game.prefs().get(keys::totalScore), 1000) << "a video closed early pays nothing";
+    escape();
+    EXPECT_TRUE(shown("Menu/ExitDialog")) << "with nothing of the host's up, the menu's own Escape";
+    escape();
+
+    // The reward question is the ad manager's own dialog: Escape answers it "No, thanks" (whose
+    // interstitial then goes first), before the menu's own layers.
+    ASSERT_TRUE(game.tap("Offers/Rewarded"));
+    SceneObject* question = kept().findPath("ADManager/CustomCanvas/Panel/RewardDialog");
+    ASSERT_TRUE(question && question->activeSelf());
+    escape();
+    EXPECT_FALSE(question->activeSelf());
+    EXPECT_TRUE(host->showing("interstitial"));
+    escape();
+    EXPECT_FALSE(host->showing("interstitial"));
+    EXPECT_FALSE(shown("Menu/ExitDialog"));
+    EXPECT_EQ(game.prefs().get(keys::totalScore), 1000);
 }
 
 TEST_F(ShippedMenus, AVehicleIsBoughtInThePreRunPanelAndChosenAtOnce) {

@@ -28,12 +28,14 @@ inline constexpr float kDt = 1.0f / 60.0f;
 class PlayApp {
   public:
     // The shipped data unless `dataDir` is given.
-    explicit PlayApp(std::string dataDir = {}, uint64_t seed = 1) {
+    // `ads`: the stand-in ad host ("desktop" shows the window's placeholders); empty: recording.
+    explicit PlayApp(std::string dataDir = {}, uint64_t seed = 1, std::string ads = {}) {
         GameOptions o;
         o.memoryPrefs = true;
         o.headless = true;
         o.dataDir = std::move(dataDir);
         o.seed = seed;
+        o.ads = std::move(ads);
         app = std::make_unique<GameApp>(o);
     }
 
@@ -58,11 +60,12 @@ class PlayApp {
     }
 
     // The centre of an interface object as a touch position (pixels, origin bottom-left); false
-    // when no canvas shows it.
-    bool touchPoint(const std::string& path, Vec2& out) {
-        SceneObject* o = scene().findPath(path);
+    // when no canvas shows it. `in`: the scene it is in (the active one unless given).
+    bool touchPoint(const std::string& path, Vec2& out, Scene* in = nullptr) {
+        Scene& s = in ? *in : scene();
+        SceneObject* o = s.findPath(path);
         if (!o) return false;
-        for (Canvas* c : scene().findAll<Canvas>()) {
+        for (Canvas* c : s.findAll<Canvas>()) {
             UiBox box;
             if (c->screenRect(*o, kWidth, kHeight, box)) {
                 out = {(box.x0 + box.x1) * 0.5f, float(kHeight) - (box.y0 + box.y1) * 0.5f};
@@ -73,9 +76,9 @@ class PlayApp {
     }
 
     // A tap where the object is drawn: down in one frame, up in the next. False when it is not shown.
-    bool tap(const std::string& path) {
+    bool tap(const std::string& path, Scene* in = nullptr) {
         Vec2 at;
-        if (!touchPoint(path, at)) return false;
+        if (!touchPoint(path, at, in)) return false;
         frame({}, {Touch{7, at, Touch::Phase::Began}});
         frame({}, {Touch{7, at, Touch::Phase::Ended}});
         return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/text_label.h"
@@ -11,6 +12,7 @@
 #include "presentation/new_parallax.h"
 #include "presentation/paralax.h"
 #include "presentation/parallax.h"
+#include "presentation/view_anchor.h"
 #include "support/test_scene.h"
 
 namespace wl::test {
@@ -203,6 +205,42 @@ TEST(IntervalActions, RunEveryIntervalOfGameTimeWhileActive) {
     ia->repeats = 2;
     ts.run(5);
     EXPECT_EQ(ticks, 5);  // one more after the restart: two since it was shown
+}
+
+TEST(ViewAnchor, StaysInItsPlaceUntilDueThenKeepsToItsSpotOfTheView) {
+    TestScene ts;
+    SceneObject* cam = ts.object("Camera");
+    cam->setTag("MainCamera");
+    auto* c = cam->add<Camera>();
+    c->orthographicSize = 10;  // 20 high, 35.6 wide at 1280 x 720
+    cam->setPosition({0, 0, -10});
+    SceneObject* hand = ts.object("Hand");
+    hand->setPosition({-4, 1, 0});
+    auto* a = hand->add<ViewAnchor>();
+    a->viewport = {0.75f, 0.5f};
+    a->after = 1;
+    ts.run(0.9f);
+    expectNear(hand->position(), {-4, 1, 0}, "waits where it was placed");
+    ts.run(0.2f);
+    // In sight when due: it glides, so it has left its place but not yet reached the spot.
+    const float spotX = 0.5f * 10 * 1280.0f / 720.0f;
+    EXPECT_GT(hand->position().x, -4.0f);
+    EXPECT_LT(hand->position().x, spotX - 0.5f);
+    ts.run(2);
+    expectNear(hand->position(), {spotX, 0, 0}, "at its spot of the view");
+    cam->setPosition({50, 40, -10});  // the camera ran far off: out of sight, it is there at once
+    ts.frame();
+    expectNear(hand->position(), {50 + spotX, 40, 0}, "kept in view");
+    ts.services.time.timeScale = 0.1f;  // slow motion does not leave it behind
+    cam->setPosition({52, 40, -10});
+    ts.run(2);
+    expectNear(hand->position(), {52 + spotX, 40, 0}, "follows in slow motion");
+    hand->setActive(false);
+    hand->setActive(true);
+    hand->setPosition({52, 41, 0});
+    ts.services.time.timeScale = 1;
+    ts.run(0.5f);
+    expectNear(hand->position(), {52, 41, 0}, "shown again, it waits again");
 }
 
 TEST(DebugOverlay, HiddenUntilAskedThenTheFrameRateOverHalfSecondWindows) {

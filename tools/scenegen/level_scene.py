@@ -16,6 +16,8 @@ IGM = GM + ":IGameManager"
 CAM = "#Main Camera:CamEffect"
 # Levels that offer the stickman builder: from the Foundry on, once the player knows the controls.
 BUILDER_LEVELS = [3, 4, 5, 6, 7, 8]
+# The tutorial hand's demonstrations: the first after this many seconds, then every interval.
+HAND_FIRST, HAND_INTERVAL, HAND_DROPS = 0.8, 2.5, 3
 
 
 def existing_managers():
@@ -48,14 +50,19 @@ def drive_button(name, pos, size, anchor, sprite_icon, virtual, icon_size, color
 
 
 def pre_run_panel(vehicles):
+    """Below the road, between the brake and the boom buttons: the vehicle and rider being chosen stay
+    in sight above it (a dress or pose picked is seen at once)."""
     p = H + "/BtnPanel"
     vs = []
     n = len(vehicles)
-    w = 186 if n <= 4 else 150
+    cols = 3 if n > 4 else max(1, n)
+    rows = (n + cols - 1) // cols
+    # Narrow enough to fit between the brake and boom buttons on a 4:3 screen too.
+    w, h, gap = 176, 58, 8
     for i, (file, en, ru) in enumerate(vehicles):
         vp = "%s/Vehicles/Vehicle%d" % (p, i)
-        kids = [obj("Label", [rect((0, 0), (w - 14, 66)), *text("vehicle.%d" % i, en, ru, size=23, color=INK, wrap=True)])]
-        name_on_lock = obj("Name", [rect((0, -4), (w - 12, 26), anchor=(0.5, 1), pivot=(0.5, 1)),
+        kids = [obj("Label", [rect((0, 0), (w - 14, h - 4)), *text("vehicle.%d" % i, en, ru, size=23, color=INK, wrap=True)])]
+        name_on_lock = obj("Name", [rect((0, -3), (w - 12, 24), anchor=(0.5, 1), pivot=(0.5, 1)),
                                     *text("vehicle.%d" % i, en, ru, size=18, color="#fff6dcb0")])
         if i > 0:
             lock = vp + "/Lock"
@@ -68,46 +75,54 @@ def pre_run_panel(vehicles):
                 comp("ButtonEffect"),
                 comp("ButtonLevel", Name="vehicle%d" % (i + 1), price=words.VEHICLE_PRICES[i - 1]),
             ], [
-                plain("Price", str(words.VEHICLE_PRICES[i - 1]), (-10, 6), (70, 40), anchor=(1, 0), pivot=(1, 0), fsize=24,
+                plain("Price", str(words.VEHICLE_PRICES[i - 1]), (-10, 3), (70, 30), anchor=(1, 0), pivot=(1, 0), fsize=22,
                       color=GOLD, align="right", shadow=SHADOW),
-                icon("Coin", "ui/coin", (24, 24), (-82, 14), anchor=(1, 0)),
-                obj("Padlock", [rect((8, 10), (24, 24), anchor=(0, 0), pivot=(0, 0)),
+                icon("Coin", "ui/coin", (22, 22), (-80, 8), anchor=(1, 0)),
+                obj("Padlock", [rect((8, 5), (22, 22), anchor=(0, 0), pivot=(0, 0)),
                                 comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
                                 comp("Animator", speed=1.6, amount=0.14)]),
                 name_on_lock,
             ]))
-        vs.append(button("Vehicle%d" % i, vp, ((i - (n - 1) / 2) * (w + 10), 0), (w, 72),
-                         [click(GAME), call("#Managers:TransportManager", "AddCar", i)], children=kids))
-    pose = obj("Pose", [rect((80, 14), (520, 64), anchor=(0.5, 0), pivot=(0.5, 0))], [
-        button("PoseBack", p + "/Pose/PoseBack", (-200, 0), (64, 58), [click(GAME), call(IGM, "BackPose")], color="#f5ead6",
-               children=[plain("Label", "<", (0, 0), (60, 58), fsize=36, color=INK)]),
-        obj("PoseCaption", [rect((0, 12), (320, 30)), *text("prerun.pose", "Pose", "Поза", size=18, color="#fff6dcb0")]),
-        plain("PoseName", "Seated", (0, -12), (320, 36), fsize=28, color=CREAM),
-        button("PoseNext", p + "/Pose/PoseNext", (200, 0), (64, 58), [click(GAME), call(IGM, "NextPose")], color="#f5ead6",
-               children=[plain("Label", ">", (0, 0), (60, 58), fsize=36, color=INK)]),
+        col, row = i % cols, i // cols
+        vs.append(button("Vehicle%d" % i, vp, ((col - (cols - 1) / 2) * (w + gap), -row * (h + gap)), (w, h),
+                         [click(GAME), call("#Managers:TransportManager", "AddCar", i)], children=kids,
+                         anchor=(0.5, 1), pivot=(0.5, 1)))
+    grid_h = rows * h + (rows - 1) * gap
+    pose_y = 36 + grid_h + 12
+    pose = obj("Pose", [rect((88, -pose_y), (380, 58), anchor=(0.5, 1), pivot=(0.5, 1))], [
+        button("PoseBack", p + "/Pose/PoseBack", (-150, 0), (60, 54), [click(GAME), call(IGM, "BackPose")], color="#f5ead6",
+               children=[plain("Label", "<", (0, 0), (56, 54), fsize=34, color=INK)]),
+        obj("PoseCaption", [rect((0, 13), (230, 26)), *text("prerun.pose", "Pose", "Поза", size=17, color="#fff6dcb0")]),
+        plain("PoseName", "Seated", (0, -11), (230, 34), fsize=26, color=CREAM),
+        button("PoseNext", p + "/Pose/PoseNext", (150, 0), (60, 54), [click(GAME), call(IGM, "NextPose")], color="#f5ead6",
+               children=[plain("Label", ">", (0, 0), (56, 54), fsize=34, color=INK)]),
     ])
     for key, (en, ru) in words.POSES.items():
         word("pose.%s" % key, en, ru)
+    width = cols * w + (cols - 1) * gap + 24
+    height = pose_y + 58 + 44
     return obj("BtnPanel", [
-        rect((0, -96), (max(780, n * (w + 10) + 40), 250), anchor=(0.5, 1), pivot=(0.5, 1)),
+        # Centred on the room between the brake button (right edge 178 from the left) and the boom
+        # button (left edge 338 from the right), whatever the screen's width.
+        rect((-80, 16), (width, height), anchor=(0.5, 0), pivot=(0.5, 0)),
         comp("Image", sprite="ui/panel"),
         comp("PreRunPanel", vehicleButtons=["#%s/Vehicles/Vehicle%d:Image" % (p, i) for i in range(n)],
              _poseName="#%s/Pose/PoseName:TextLabel" % p),
         comp("PushVehicle", _push="#%s/Badge" % p, firstItem=2, price=words.VEHICLE_PRICES[:max(0, n - 1)]),
     ], [
-        label("VehicleCaption", "prerun.vehicle", "Vehicle", "Транспорт", (0, -8), (400, 30), anchor=(0.5, 1), pivot=(0.5, 1),
-              size=22, color="#fff6dcc0"),
-        obj("Badge", [rect((-14, -10), (38, 38), anchor=(1, 1), pivot=(1, 1)), comp("Image", sprite="ui/badge", raycastTarget=False)],
-            [plain("Count", "0", (0, 0), (38, 38), fsize=22, color=CREAM)]),
-        obj("Vehicles", [rect((0, -40), (600, 72), anchor=(0.5, 1), pivot=(0.5, 1))], vs),
-        button("Skins", p + "/Skins", (20, 20), (168, 58), [click(GAME), call("#%s/SkinsDialog:Panel" % H, "Show")],
-               anchor=(0, 0), pivot=(0, 0), color="#f5ead6",
-               children=[icon("Icon", "icon/shirt", (32, 32), (10, 0), anchor=(0, 0.5)),
-                         obj("Label", [rect((48, 0), (112, 56), anchor=(0, 0.5), pivot=(0, 0.5)),
-                                       *text("prerun.skins", "Skins", "Облики", size=24, color=INK)])]),
+        label("VehicleCaption", "prerun.vehicle", "Vehicle", "Транспорт", (0, -6), (400, 28), anchor=(0.5, 1), pivot=(0.5, 1),
+              size=20, color="#fff6dcc0"),
+        obj("Badge", [rect((-10, -4), (34, 34), anchor=(1, 1), pivot=(1, 1)), comp("Image", sprite="ui/badge", raycastTarget=False)],
+            [plain("Count", "0", (0, 0), (34, 34), fsize=20, color=CREAM)]),
+        obj("Vehicles", [rect((0, -36), (width - 24, grid_h), anchor=(0.5, 1), pivot=(0.5, 1))], vs),
+        button("Skins", p + "/Skins", (12, -pose_y), (160, 54), [click(GAME), call("#%s/SkinsDialog:Panel" % H, "Show")],
+               anchor=(0, 1), pivot=(0, 1), color="#f5ead6",
+               children=[icon("Icon", "icon/shirt", (30, 30), (10, 0), anchor=(0, 0.5)),
+                         obj("Label", [rect((46, 0), (108, 52), anchor=(0, 0.5), pivot=(0, 0.5)),
+                                       *text("prerun.skins", "Skins", "Облики", size=23, color=INK)])]),
         pose,
-        label("Start", "prerun.start", "Hold GAS to start", "Жми ГАЗ, чтобы начать", (0, -118), (600, 34), anchor=(0.5, 1),
-              pivot=(0.5, 1), size=24, color=GOLD, shadow=SHADOW),
+        label("Start", "prerun.start", "Hold GAS to start", "Жми ГАЗ, чтобы начать", (0, 8), (600, 32), anchor=(0.5, 0),
+              pivot=(0.5, 0), size=24, color=GOLD, shadow=SHADOW),
     ])
 
 
@@ -122,6 +137,11 @@ def skins_dialog():
                                                           raycastTarget=False)]),
             obj("Name", [rect((0, 8), (200, 40), anchor=(0.5, 0), pivot=(0.5, 0)),
                          *text("skin.%d" % n, en, ru, size=22, color=INK)]),
+            # The look the rider wears now.
+            obj("Worn", [rect((-6, -6), (88, 30), anchor=(1, 1), pivot=(1, 1)),
+                         comp("Image", sprite="ui/button", color="#8fd068", raycastTarget=False),
+                         comp("ShowWhenWorn", skin=n)],
+                [obj("Label", [stretch(), *text("skins.worn", "Worn", "Надет", size=18, color=INK)])]),
         ]
         if n > 0:
             lock = cp + "/Lock"
@@ -210,7 +230,9 @@ def score_table():
               extra=[comp("ScoreTotal", isCurrentScore=True)]),
         label("CaptionTotal", "score.total", "Total", "Всего", (40, -340), (300, 44), anchor=(0, 1), pivot=(0, 1), size=30,
               align="left", color="#fff6dcc8"),
-        plain("TotalScore", "0", (-40, -340), (240, 44), anchor=(1, 1), pivot=(1, 1), fsize=30, align="right"),
+        # In groups of three digits, as the total in the corner shows it.
+        plain("TotalScore", "0", (-40, -340), (240, 44), anchor=(1, 1), pivot=(1, 1), fsize=30, align="right",
+              extra=[comp("ScoreTotal")]),
         button("Restart", d + "/Restart", (-130, 28), (230, 76), [click(GAME), call(CAM, "PlayLevel", 2)], anchor=(0.5, 0),
                pivot=(0.5, 0), children=[caption("score.again", "Again", "Ещё раз", 32, CREAM, SHADOW)]),
         button("Menu", d + "/Menu", (130, 28), (230, 76), [click(GAME), call(CAM, "PlayLevel", 1)], anchor=(0.5, 0), pivot=(0.5, 0),
@@ -223,16 +245,16 @@ def score_table():
 def hints():
     """The first level's control hints: what each button does, for the vehicle chosen."""
     def line(name, key, en, ru, y, size, color=CREAM):
-        return obj(name, [rect((0, y), (980, size + 14), anchor=(0.5, 0), pivot=(0.5, 0)),
+        return obj(name, [rect((0, y), (980, size + 14), anchor=(0.5, 1), pivot=(0.5, 1)),
                           *text(key, en, ru, size=size, color=color, shadow="#2b2118c0")])
     return obj("Hints", [stretch(), comp("ShowOnLevels", levels=[0]),
                          comp("ControlHints", seconds=7, _nitro="#%s/Hints/Nitro" % H, _fire="#%s/Hints/Fire" % H)], [
-        line("Gas", "hint.gas", "Hold GAS (Right or D) to drive", "Держи ГАЗ (→ или D), чтобы ехать", 262, 34, GOLD),
-        line("Brake", "hint.brake", "BRAKE (Left or A) slows you down", "ТОРМОЗ (← или A) сбавляет ход", 224, 24),
+        line("Gas", "hint.gas", "Hold GAS (Right or D) to drive", "Держи ГАЗ (→ или D), чтобы ехать", -100, 34, GOLD),
+        line("Brake", "hint.brake", "BRAKE (Left or A) slows you down", "ТОРМОЗ (← или A) сбавляет ход", -150, 24),
         line("Turn", "hint.turn", "Upside down? TURN (T) puts you back on your wheels",
-             "Перевернулся? ПОВОРОТ (T) ставит тебя на колёса", 192, 24),
-        line("Nitro", "hint.nitro", "BOOM (Space) fires the nitro", "БУМ (Пробел) включает нитро", 160, 24),
-        line("Fire", "hint.fire", "BOOM (Space) fires the gun", "БУМ (Пробел) стреляет из пушки", 160, 24),
+             "Перевернулся? ПОВОРОТ (T) ставит тебя на колёса", -186, 24),
+        line("Nitro", "hint.nitro", "BOOM (Space) fires the nitro", "БУМ (Пробел) включает нитро", -222, 24),
+        line("Fire", "hint.fire", "BOOM (Space) fires the gun", "БУМ (Пробел) стреляет из пушки", -222, 24),
     ])
 
 
@@ -249,16 +271,18 @@ def builder():
                                          comp("ButtonEffect")], [
             obj("Fill", [rect((0, 0), (78, 78)), comp("Image", sprite="ui/buttonRound", color="#f5c45180", fillMethod="vertical",
                                                         raycastTarget=False)]),
-            icon("Icon", "icon/stickman", (48, 48), (0, 6)),
-            obj("Name", [rect((0, 4), (86, 22), anchor=(0.5, 0), pivot=(0.5, 0)),
-                         *text("builder.kind%d" % i, en, ru, size=14, color=INK)]),
+            icon("Icon", "icon/stickman", (42, 42), (0, 10)),
+            # High enough in the circle that the longest name stays inside it.
+            obj("Name", [rect((0, 12), (76, 20), anchor=(0.5, 0), pivot=(0.5, 0)),
+                         *text("builder.kind%d" % i, en, ru, size=13, color=INK)]),
         ]))
-    helper = obj("HelperText", [rect((0, 150), (640, 150), anchor=(0.5, 0), pivot=(0.5, 0)), comp("Image", sprite="ui/panel")], [
-        obj("Text", [rect((0, -12), (600, 80), anchor=(0.5, 1), pivot=(0.5, 1)),
+    # A strip under the crash score: it tells, the hand shows, and neither hides the run.
+    helper = obj("HelperText", [rect((0, -86), (780, 58), anchor=(0.5, 1), pivot=(0.5, 1)), comp("Image", sprite="ui/panel")], [
+        obj("Text", [rect((18, 0), (600, 50), anchor=(0, 0.5), pivot=(0, 0.5)),
                      *text("builder.help", "Tap anywhere to drop a stickman in the way!",
-                           "Коснись экрана, чтобы бросить человечка на пути!", size=28, color=CREAM, wrap=True)]),
-        button("GotIt", b + "/HelperText/GotIt", (0, 12), (200, 54), [click(GAME), call("#Hand:HandHelper", "HideHelper")],
-               anchor=(0.5, 0), pivot=(0.5, 0), children=[caption("builder.gotIt", "Got it", "Понятно", 26, CREAM, SHADOW)]),
+                           "Коснись экрана, чтобы бросить человечка на пути!", size=21, color=CREAM, align="left")]),
+        button("GotIt", b + "/HelperText/GotIt", (-8, 0), (140, 44), [click(GAME), call("#Hand:HandHelper", "HideHelper")],
+               anchor=(1, 0.5), pivot=(1, 0.5), children=[caption("builder.gotIt", "Got it", "Понятно", 22, CREAM, SHADOW)]),
     ], active=False)
     return obj("Builder", [stretch(), comp("ShowOnLevels", levels=BUILDER_LEVELS),
                            comp("CreateStickman",
@@ -319,7 +343,7 @@ def hud(vehicles):
         settings,
         debug_overlay(H, "CarGUI", "debug.driveKeys",
                       "F3 hides this  ·  D/A drive and brake  ·  Space boom  ·  T turn  ·  Esc pause",
-                      "F3 скрывает  ·  D/A газ и тормоз  ·  Пробел бум  ·  T поворот  ·  Esc пауза"),
+                      "F3 скрывает  ·  D/A газ и тормоз  ·  Пробел бум  ·  T поворот  ·  Esc пауза", top=160),
         black(),
     ])
 
@@ -335,14 +359,17 @@ def scene():
     hand = obj("Hand", [comp("Sprite", sprite="icon/hand", sortingOrder=20), comp("Animator", speed=1.2, amount=0.12),
                         comp("HandHelper", text="#%s/Builder/HelperText" % H, gaz="#%s/Builder/Panel/Kinds" % H),
                         # A few demonstrations, behind the vehicle: they must not stop the run.
-                        comp("IntervalActions", interval=2.5, firstDelay=0.8, repeats=3,
-                             onTick=[call("#Hand:HandHelper", "AddStick")])],
+                        comp("IntervalActions", interval=HAND_INTERVAL, firstDelay=HAND_FIRST, repeats=HAND_DROPS,
+                             onTick=[call("#Hand:HandHelper", "AddStick")]),
+                        # Its drops done, it stays in sight ahead of the run, pointing where to tap.
+                        comp("ViewAnchor", viewport=[0.74, 0.6],
+                             after=HAND_FIRST + HAND_INTERVAL * (HAND_DROPS - 1) + 1)],
                position=[-9, 7, 0], scale=[2.2, 2.2], active=False)
     levels = [l[0] for l in words.LEVELS]
     objects = [
         obj("GameManager", [
             comp("IGameManager", _scoreTable="#%s/ScoreTable" % H,
-                 _txttotalScore="#%s/ScoreTable/TotalScore:TextLabel" % H, _txtcurentScore="#%s/CurentScore:TextLabel" % H,
+                 _txtcurentScore="#%s/CurentScore:TextLabel" % H,
                  _txtscoreUdary="#%s/ScoreTable/ScoreUdary:TextLabel" % H,
                  _txtscorePerelomy="#%s/ScoreTable/ScorePerelomy:TextLabel" % H,
                  _txtscoreBodyParts="#%s/ScoreTable/ScoreBodyParts:TextLabel" % H,

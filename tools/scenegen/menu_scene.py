@@ -21,17 +21,30 @@ def levels_present():
     return out
 
 
-ROW_W, ROW_H, ROW_GAP = 560, 74, 84
+ROW_W = 560
+# The list runs from the top of the screen down to the button bar, and its rows share that height:
+# a phone's wider screen is shorter in canvas units. Text is sized for the shortest rows (20:9).
+LIST_TOP, LIST_BOTTOM, CAPTION_H, PAD, ROW_SPACE = 16, 104, 64, 12, 8
 
 
-def level_row(i, en, ru, y):
+def row_rect(k, n):
+    """Row k of n: a share of the panel's height below the caption, whatever that height is."""
+    fixed = CAPTION_H + PAD
+    a0, a1 = (n - k - 1) / n, (n - k) / n
+    # Pivot in the middle, so a pressed row shrinks about its centre.
+    return rect((0, PAD - fixed * a0 - fixed / (2 * n) - ROW_SPACE / 2), (ROW_W, -fixed / n - ROW_SPACE),
+                anchor=(0.5, a0), pivot=(0.5, 0.5), anchor_max=(0.5, a1))
+
+
+def level_row(i, en, ru, k, n):
     path = "%s/Levels/Level%d" % (M, i)
     name_key = word("level.%d" % i, en, ru)
+    big, name, price = 34, 26, 27
     kids = [
-        plain("Number", str(i + 1), (16, 0), (56, 64), anchor=(0, 0.5), pivot=(0, 0.5), fsize=44, color=INK),
-        obj("Name", [rect((84, 0), (330, 60), anchor=(0, 0.5), pivot=(0, 0.5)),
-                     *text(name_key, en, ru, size=30, color=INK, align="left")]),
-        icon("Play", "icon/gas", (40, 40), (-30, 0), anchor=(1, 0.5)),
+        plain("Number", str(i + 1), (16, 0), (56, 40), anchor=(0, 0.5), pivot=(0, 0.5), fsize=big, color=INK),
+        obj("Name", [rect((84, 0), (330, 40), anchor=(0, 0.5), pivot=(0, 0.5)),
+                     *text(name_key, en, ru, size=name, color=INK, align="left")]),
+        icon("Play", "icon/gas", (32, 32), (-30, 0), anchor=(1, 0.5)),
     ]
     if i > 0:
         lock = "%s/Lock" % path
@@ -46,25 +59,28 @@ def level_row(i, en, ru, y):
             comp("ButtonLevel", Name="level%d" % (i + 1), price=words.LEVEL_PRICES[i - 1]),
         ], [
             # The first label below the lock is the price.
-            plain("Price", str(words.LEVEL_PRICES[i - 1]), (-20, 0), (110, 56), anchor=(1, 0.5), pivot=(1, 0.5), fsize=32,
+            plain("Price", str(words.LEVEL_PRICES[i - 1]), (-20, 0), (110, 36), anchor=(1, 0.5), pivot=(1, 0.5), fsize=price,
                   color=GOLD, align="right", shadow=SHADOW),
-            icon("Coin", "ui/coin", (34, 34), (-140, 0), anchor=(1, 0.5)),
-            plain("Number", str(i + 1), (16, 0), (56, 64), anchor=(0, 0.5), pivot=(0, 0.5), fsize=44, color="#fff6dc90"),
-            obj("Name", [rect((84, 0), (330, 60), anchor=(0, 0.5), pivot=(0, 0.5)),
-                         *text(name_key, en, ru, size=30, color="#fff6dcb0", align="left")]),
-            obj("Padlock", [rect((-190, 0), (48, 48), anchor=(1, 0.5)),
+            icon("Coin", "ui/coin", (28, 28), (-140, 0), anchor=(1, 0.5)),
+            plain("Number", str(i + 1), (16, 0), (56, 40), anchor=(0, 0.5), pivot=(0, 0.5), fsize=big, color="#fff6dc90"),
+            obj("Name", [rect((84, 0), (330, 40), anchor=(0, 0.5), pivot=(0, 0.5)),
+                         *text(name_key, en, ru, size=name, color="#fff6dcb0", align="left")]),
+            obj("Padlock", [rect((-190, 0), (36, 36), anchor=(1, 0.5)),
                             comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
                             comp("Animator", speed=1.6, amount=0.14)]),
         ]))
-    return button("Level%d" % i, path, (0, y), (ROW_W, ROW_H),
-                  [click(MENU), call(MENU, "NewGame", i)], anchor=(0.5, 1), pivot=(0.5, 1), sprite="ui/card", children=kids)
+    b = button("Level%d" % i, path, (0, 0), (ROW_W, 40), [click(MENU), call(MENU, "NewGame", i)], sprite="ui/card",
+               children=kids)
+    b["components"][0] = row_rect(k, n)
+    return b
 
 
 def canvas():
     lv = levels_present()
     n = len(lv)
-    rows = [level_row(i, en, ru, -64 - k * ROW_GAP) for k, (i, file, en, ru) in enumerate(lv)]
-    levels = obj("Levels", [rect((-28, 104), (ROW_W + 40, 64 + n * ROW_GAP + 12), anchor=(1, 0), pivot=(1, 0)),
+    rows = [level_row(i, en, ru, k, n) for k, (i, file, en, ru) in enumerate(lv)]
+    levels = obj("Levels", [rect((-28, LIST_BOTTOM), (ROW_W + 40, -(LIST_TOP + LIST_BOTTOM)), anchor=(1, 0), pivot=(1, 0),
+                                 anchor_max=(1, 1)),
                             comp("Image", sprite="ui/panel"),
                             comp("PushLevel", _push="#%s/Levels/Badge" % M, firstItem=2,
                                  price=words.LEVEL_PRICES[:max(0, n - 1)])], [
@@ -75,29 +91,33 @@ def canvas():
             [plain("Count", "0", (0, 0), (40, 40), fsize=24, color=CREAM)]),
         *rows,
     ])
-    total = obj("Total", [rect((-28, -26), (330, 84), anchor=(1, 1), pivot=(1, 1)), comp("Image", sprite="ui/scoreBox")], [
+    # Under the title: the level list may reach the top of the screen.
+    total = obj("Total", [rect((40, -190), (330, 84), anchor=(0, 1), pivot=(0, 1)), comp("Image", sprite="ui/scoreBox")], [
         icon("Coin", "ui/coin", (52, 52), (16, 0), anchor=(0, 0.5)),
         label("Caption", "menu.total", "Total", "Всего очков", (82, 18), (230, 30), anchor=(0, 0.5), pivot=(0, 0.5), size=22,
               color=CREAM, align="left"),
         plain("Value", "0", (82, -14), (230, 44), anchor=(0, 0.5), pivot=(0, 0.5), fsize=38, color=GOLD, align="left",
               extra=[comp("ScoreTotal")]),
     ])
-    title = obj("Title", [rect((36, -18), (700, 120), anchor=(0, 1), pivot=(0, 1)),
-                          comp("TextLabel", text="WRECKLINE", fontSize=100, color=CREAM, alignment="left", shadowColor="#2b2118d0")])
+    # Sized to stay clear of the level list on a 4:3 screen, the narrowest in canvas units.
+    title = obj("Title", [rect((36, -22), (440, 100), anchor=(0, 1), pivot=(0, 1)),
+                          comp("TextLabel", text="WRECKLINE", fontSize=80, color=CREAM, alignment="left", shadowColor="#2b2118d0")])
     tagline = label("Tagline", "menu.tagline", "Crash it. Score it. Buy the next one.",
-                    "Разбей. Получи очки. Купи следующий.", (40, -132), (760, 40), anchor=(0, 1), pivot=(0, 1), size=28,
+                    "Разбей. Получи очки. Купи следующий.", (40, -124), (440, 40), anchor=(0, 1), pivot=(0, 1), size=23,
                     color=CREAM, align="left", shadow="#2b2118d0")
 
     def bar_button(name, x, key, en, ru, sprite_icon, actions, color=None):
         path = "%s/%s" % (M, name)
-        return button(name, path, (x, 24), (186, 64), [click(MENU)] + actions, anchor=(1, 0), pivot=(1, 0), color=color,
-                      children=[icon("Icon", sprite_icon, (36, 36), (26, 0), anchor=(0, 0.5)),
-                                obj("Label", [rect((20, 0), (136, 60)), *text(key, en, ru, size=26, color=INK)])])
+        # The word sits right of the icon, never under it (the Russian ones are long).
+        return button(name, path, (x, 24), (200, 64), [click(MENU)] + actions, anchor=(1, 0), pivot=(1, 0), color=color,
+                      children=[icon("Icon", sprite_icon, (36, 36), (14, 0), anchor=(0, 0.5)),
+                                obj("Label", [rect((54, 0), (140, 60), anchor=(0, 0.5), pivot=(0, 0.5)),
+                                              *text(key, en, ru, size=24, color=INK)])])
 
     bar = [
-        bar_button("Settings", -424, "menu.settings", "Settings", "Настройки", "icon/gear",
+        bar_button("Settings", -452, "menu.settings", "Settings", "Настройки", "icon/gear",
                    [call("#%s/SettingsPanel:Panel" % M, "Show")]),
-        bar_button("Reset", -226, "menu.reset", "Reset", "Сброс", "icon/trash", [call("#%s/ResetDialog:Panel" % M, "Show")],
+        bar_button("Reset", -240, "menu.reset", "Reset", "Сброс", "icon/trash", [call("#%s/ResetDialog:Panel" % M, "Show")],
                    color="#f5ead6"),
         bar_button("Exit", -28, "menu.exit", "Quit", "Выход", "icon/exit", [call("#%s/ExitDialog:Panel" % M, "Show")],
                    color="#e0735a"),
@@ -129,6 +149,9 @@ def canvas():
     quit_ = question("ExitDialog", "menu.exitQuestion", "Quit the game?", "Выйти из игры?",
                      "menu.exitYes", "Quit", "Выйти", [call(MENU, "ExitGame")])
     settings = settings_panel(M + "/SettingsPanel", MENU, GM, menu_style=GM + ":MenuStyle")
+    # The words of the services' offers (templates/services/menu_offers) under the total.
+    word("offers.free", "Free coins", "Бесплатные монеты")
+    word("offers.hint", "Watch a video: +5000", "Видео за +5000")
     return obj(M, [
         # Above the offers' canvas (10), so a dialog covers them too; advertisements lie above it all.
         comp("Canvas", referenceWidth=1280, referenceHeight=720, matchWidthOrHeight=0.5, sortingOrder=20),
@@ -139,7 +162,7 @@ def canvas():
         comp("EscapeKey", whenNothingOpen=[click(MENU), call("#%s/ExitDialog:Panel" % M, "Show")]),
     ], [title, tagline, total, levels, *bar, buy, settings, reset, quit_,
         debug_overlay(M, "LerpzGUI", "debug.menuKeys", "F3 hides this  ·  Esc closes or asks to quit  ·  F11 full screen",
-                      "F3 скрывает  ·  Esc закрывает или выходит  ·  F11 полный экран"),
+                      "F3 скрывает  ·  Esc закрывает или выходит  ·  F11 полный экран", top=290),
         black()])
 
 

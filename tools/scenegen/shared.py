@@ -41,7 +41,9 @@ def settings_panel(root, menu, game_manager, menu_style=None):
     PlayClickSound). Sliders save as they move; the switches act at once."""
     p = root + "/Box"
     on_off()
-    row_y = [128, 64, 0, -64, -128]
+    # Without the style row the panel is shorter: the rows move up so Close stays clear of the last.
+    dy = 0 if menu_style else 32
+    row_y = [128 + dy, 64 + dy, dy, -64 + dy, -128 + dy, -192 + dy]
 
     def row_caption(name, key, en, ru, y):
         return label(name, key, en, ru, (-330, y), (300, 50), anchor=(0.5, 0.5), pivot=(0, 0.5), size=28, align="left")
@@ -73,8 +75,8 @@ def settings_panel(root, menu, game_manager, menu_style=None):
         row_caption("FlashCaption", "settings.flash", "Softer flashes", "Мягкие вспышки", row_y[4]),
         switch("Flash", row_y[4], [call(game_manager + ":AccessibilityOptions", "ToggleReducedFlashing")],
                [obj("Label", [stretch(), comp("TextLabel", text="off", fontSize=30, color=INK)])]),
-        row_caption("TextCaption", "settings.text", "Text size", "Размер текста", -192),
-        switch("TextSize", -192, [call(game_manager + ":AccessibilityOptions", "NextTextSize")],
+        row_caption("TextCaption", "settings.text", "Text size", "Размер текста", row_y[5]),
+        switch("TextSize", row_y[5], [call(game_manager + ":AccessibilityOptions", "NextTextSize")],
                [obj("Label", [stretch(), comp("TextLabel", text="normal", fontSize=30, color=INK)])]),
         button("Close", p + "/Close", (0, 18), (240, 60), [click(menu), call("#" + root + ":Panel", "Hide")],
                anchor=(0.5, 0), pivot=(0.5, 0), children=[caption("common.close", "Close", "Закрыть", 32, CREAM, SHADOW)]),
@@ -105,13 +107,14 @@ def black():
     return obj("Black", [stretch(), comp("Image", color="#00000000", raycastTarget=False)])
 
 
-def debug_overlay(root, kind, help_key, help_en, help_ru):
-    """The frame rate (and key help) shown while F3 is on."""
+def debug_overlay(root, kind, help_key, help_en, help_ru, top=104):
+    """The frame rate (and key help) shown while F3 is on, at the left `top` units from the top: out
+    of the way of the driving buttons and the offers at the bottom."""
     return obj("Debug", [
         rect((0, 0), (0, 0), anchor=(0, 0), anchor_max=(1, 1)),
         comp(kind, _fps="#%s/Debug/Panel/Fps:TextLabel" % root, _panel="#%s/Debug/Panel" % root,
              _help="#%s/Debug/Panel/Help:TextLabel" % root),
-    ], [obj("Panel", [rect((16, 16), (620, 96), anchor=(0, 0), pivot=(0, 0)), comp("Image", color="#000000a0", raycastTarget=False)], [
+    ], [obj("Panel", [rect((16, -top), (620, 96), anchor=(0, 1), pivot=(0, 1)), comp("Image", color="#000000a0", raycastTarget=False)], [
         plain("Fps", "FPS: 0.0", (12, -8), (400, 34), anchor=(0, 1), pivot=(0, 1), fsize=24, align="left"),
         label("Help", help_key, help_en, help_ru, (12, 10), (600, 40), anchor=(0, 0), pivot=(0, 0), size=18, align="left"),
     ], active=False)])

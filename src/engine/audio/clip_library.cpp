@@ -53,6 +53,13 @@ ClipPtr ClipLibrary::get(std::string_view name, std::string* error) {
         }
         c->name = std::string(name);
         clip = c;
+    } else if (size_t frames = defer_ ? builtinClipFrames(name, rate_) : 0) {
+        clip = std::make_shared<AudioClip>(std::string(name), std::max(8000, rate_), frames,
+                                           [n = std::string(name), r = rate_] { return synthesizeClip(n, r)->samples; });
+    } else if (size_t vframes = defer_ ? vehicleClipFrames(name, rate_) : 0) {
+        clip = std::make_shared<AudioClip>(
+            std::string(name), std::max(8000, rate_), vframes,
+            [n = std::string(name), r = rate_] { return synthesizeVehicleClip(n, r)->samples; });
     } else {
         clip = synthesizeClip(name, rate_);
         if (!clip) clip = synthesizeVehicleClip(name, rate_);

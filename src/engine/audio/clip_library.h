@@ -25,9 +25,14 @@ class ClipLibrary {
     // Null for an unknown name or an unreadable file (`error` says why).
     ClipPtr get(std::string_view name, std::string* error = nullptr);
     std::vector<std::string> names() const;
+    // With `on`, clips the game makes itself (not files) are handed out deferred: their length is
+    // known at once, their samples are made when first read. For a mixer without a device, which
+    // only times its voices unless asked how loud they were.
+    void deferSynthesis(bool on) { defer_ = on; }
 
   private:
     int rate_;
+    bool defer_ = false;
     std::map<std::string, std::string, std::less<>> files_;
     std::map<std::string, ClipPtr, std::less<>> cache_;
 };

@@ -1,7 +1,9 @@
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace wl {
 
@@ -15,6 +17,49 @@ float limit(float x) {
     if (a <= 0.6f) return x;
     float y = 0.6f + 0.4f * std::tanh((a - 0.6f) / 0.4f);
     return x < 0 ? -y : y;
+}
+
+// The largest power of two that `x` (finite, positive, normal) is a whole multiple of; 0 otherwise.
+double grain(double x) {
+    const uint64_t b = std::bit_cast<uint64_t>(x);
+    const int e = int(b >> 52) & 0x7ff;
+    if (e == 0 || e == 0x7ff || (b >> 63)) return 0;
+    const uint64_t m = (b & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    return std::ldexp(1.0, e - 1075 + std::countr_zero(m));
+}
+
+// What `for (; k < frames && pos < end; ++k) pos += inc;` leaves, worked out without the loop when
+// every sum on the way is exact: then adding `inc` k times gives exactly pos + k * inc. That holds
+// when pos and inc are whole multiples of one power of two u and every sum stays below u * 2^53
+// (a clip's position is a sum of float pitches, so in practice it always does). Returns false,
+// touching nothing, when it cannot be sure; the caller then runs the loop.
+bool stepExactly(double& pos, double inc, double end, int frames, int& k) {
+    if (frames <= 0 || !(pos < end)) return false;
+    if (inc == 0) {
+        k = frames;
+        return true;
+    }
+    double u = grain(inc);
+    if (pos > 0) u = std::min(u, grain(pos));
+    if (u == 0 || pos < 0) return false;
+    const double limit = std::ldexp(u, 53);
+    auto at = [&](int64_t j) { return pos + double(j) * inc; };
+    // A first guess at the step that reaches `end`, then corrected on exact sums.
+    const double guess = std::ceil((end - pos) / inc);
+    int64_t n = guess >= double(frames) ? frames : std::max<int64_t>(1, int64_t(guess));
+    for (;;) {
+        if (!(at(n) < limit)) return false;
+        if (n > 1 && at(n - 1) >= end) {
+            --n;
+        } else if (n < frames && at(n) < end) {
+            ++n;
+        } else {
+            break;
+        }
+    }
+    pos = at(n);
+    k = int(n);
+    return true;
 }
 }  // namespace
 
@@ -38,7 +83,7 @@ float Mixer::target(const Voice& v) const {
 }
 
 Mixer::VoiceId Mixer::play(ClipPtr clip, const Params& p) {
-    if (!clip || clip->samples.empty()) return 0;
+    if (!clip || clip->frames() == 0) return 0;
     std::lock_guard<std::mutex> lock(m_);
     Voice* slot = nullptr;
     for (auto& v : voices_)
@@ -133,8 +178,11 @@ float Mixer::beginBlock() {
 
 template <bool kSound>
 void Mixer::advance(Voice& v, int frames, float step, float* acc) {
-    const std::vector<float>& s = v.clip->samples;
-    const double n = double(s.size());
+    // Skipping needs the clip's length alone: a deferred clip is made only when it is mixed.
+    const size_t len = v.clip->frames();
+    [[maybe_unused]] const float* smp = nullptr;
+    if constexpr (kSound) smp = v.clip->sound().data();
+    const double n = double(len);
     const double inc = std::max(0.0f, v.p.pitch) * double(v.clip->sampleRate) / rate_;
     const float tgt = target(v);
     bool ended = false;
@@ -145,8 +193,16 @@ void Mixer::advance(Voice& v, int frames, float step, float* acc) {
     for (int i = 0; i < frames;) {
         if (v.gain == tgt && !v.stopping && v.pos < plainEnd) {
             [[maybe_unused]] const float g = v.gain;
-            [[maybe_unused]] const float* smp = s.data();
             double pos = v.pos;
+            if constexpr (!kSound) {
+                // Nothing to add up: only where the stretch ends and how far it got.
+                int k = 0;
+                if (stepExactly(pos, inc, plainEnd, frames - i, k)) {
+                    i += k;
+                    v.pos = pos;
+                    continue;
+                }
+            }
             for (; i < frames && pos < plainEnd; ++i) {
                 if constexpr (kSound) {
                     const size_t i0 = size_t(int64_t(pos));  // pos >= 0: no unsigned conversion branch
@@ -168,9 +224,9 @@ void Mixer::advance(Voice& v, int frames, float step, float* acc) {
         }
         if constexpr (kSound) {
             size_t i0 = size_t(v.pos);
-            size_t i1 = i0 + 1 < s.size() ? i0 + 1 : (v.p.loop ? 0 : i0);
+            size_t i1 = i0 + 1 < len ? i0 + 1 : (v.p.loop ? 0 : i0);
             float f = float(v.pos - double(i0));
-            float x = s[i0] + (s[i1] - s[i0]) * f;
+            float x = smp[i0] + (smp[i1] - smp[i0]) * f;
             acc[size_t(i)] += x * v.gain;
         }
         v.pos += inc;

@@ -79,11 +79,17 @@ void shape(std::vector<float>& v, float drive, float peak) {
 // Two cylinders firing unevenly through the resonances of an exhaust. The firing pattern repeats
 // exactly every loop and the filters have long settled by the last of three rendered loops, so
 // the kept loop joins itself without a seam.
+constexpr double kEngineHz = 60;
+constexpr int kEngineCycles = 30;  // half a second at 60 Hz
+
+int engineLoopFrames(int rate) {
+    return int(std::lround(rate / kEngineHz)) * kEngineCycles;
+}
+
 std::vector<float> engine(int rate) {
-    const double f0 = 60;
-    const int cycles = 30;  // half a second at 60 Hz
-    const int period = int(std::lround(rate / f0));
-    const int loopLen = period * cycles;
+    const int cycles = kEngineCycles;
+    const int period = int(std::lround(rate / kEngineHz));
+    const int loopLen = engineLoopFrames(rate);
     Noise n(7);
     std::vector<float> amp(cycles * 2);
     for (auto& a : amp) a = 0.85f + 0.3f * n.uniform();
@@ -160,8 +166,7 @@ std::vector<float> cry(int rate, float f0, Vowel from, Vowel to, double dur, uin
 }
 
 // A low sweep for the blast, noise whose brightness falls away into a long rumble, and crackle.
-std::vector<float> explosion(int rate) {
-    double dur = 2.4;
+std::vector<float> explosion(int rate, double dur) {
     size_t len = size_t(dur * rate);
     std::vector<float> out(len);
     Noise n(1234), crackN(777);
@@ -194,8 +199,8 @@ std::vector<float> explosion(int rate) {
     return out;
 }
 
-std::vector<float> thud(int rate) {
-    size_t len = size_t(0.35 * rate);
+std::vector<float> thud(int rate, double dur) {
+    size_t len = size_t(dur * rate);
     std::vector<float> out(len);
     Noise n(42);
     Biquad lp;
@@ -213,8 +218,8 @@ std::vector<float> thud(int rate) {
     return out;
 }
 
-std::vector<float> click(int rate) {
-    size_t len = size_t(0.045 * rate);
+std::vector<float> click(int rate, double dur) {
+    size_t len = size_t(dur * rate);
     std::vector<float> out(len);
     Noise n(5);
     Biquad hp;
@@ -231,8 +236,8 @@ std::vector<float> click(int rate) {
     return out;
 }
 
-std::vector<float> shot(int rate) {
-    size_t len = size_t(0.8 * rate);
+std::vector<float> shot(int rate, double dur) {
+    size_t len = size_t(dur * rate);
     std::vector<float> dry(len), out(len);
     Noise n(2024);
     Biquad hp, lp, tailLp;
@@ -259,8 +264,8 @@ std::vector<float> shot(int rate) {
     return out;
 }
 
-std::vector<float> crack(int rate) {
-    size_t len = size_t(0.25 * rate);
+std::vector<float> crack(int rate, double dur) {
+    size_t len = size_t(dur * rate);
     std::vector<float> out(len);
     Noise n(313);
     Biquad bp, lp;
@@ -282,8 +287,8 @@ std::vector<float> crack(int rate) {
     return out;
 }
 
-std::vector<float> breakWood(int rate) {
-    size_t len = size_t(0.6 * rate);
+std::vector<float> breakWood(int rate, double dur) {
+    size_t len = size_t(dur * rate);
     std::vector<float> out(len, 0.0f);
     Noise n(808);
     for (int k = 0; k < 9; ++k) {
@@ -312,8 +317,8 @@ std::vector<float> breakWood(int rate) {
 
 // Burning: a low roar of filtered noise that breathes, with wood popping at random. Rendered a
 // little longer than the loop and crossfaded onto its own start, so it loops without a seam.
-std::vector<float> burn(int rate) {
-    const size_t loop = size_t(2.0 * rate), fade = size_t(0.25 * rate);
+std::vector<float> burn(int rate, double dur) {
+    const size_t loop = size_t(dur * rate), fade = size_t(0.25 * rate);
     std::vector<float> out(loop + fade);
     Noise n(4242), pops(9191);
     Biquad roar, roar2, hiss, popBp;
@@ -346,8 +351,8 @@ std::vector<float> burn(int rate) {
 }
 
 // A press coming down: a heavy low knock, the ring of the iron frame, and a short hiss of air.
-std::vector<float> pressThump(int rate) {
-    size_t len = size_t(0.9 * rate);
+std::vector<float> pressThump(int rate, double dur) {
+    size_t len = size_t(dur * rate);
     std::vector<float> out(len);
     Noise n(606);
     Biquad lp, air;
@@ -381,41 +386,56 @@ const std::vector<std::string>& builtinClipNames() {
     return names;
 }
 
+namespace {
+
+// Each built-in clip: its length in seconds (the engine's loop instead is a whole number of
+// firing cycles) and how it is made. Its length in samples is size_t(seconds * rate), exactly as
+// its maker works it out, so a deferred clip knows it without being made.
+struct Builtin {
+    std::string_view name;
+    double seconds;  // 0: the engine's loop
+    std::vector<float> (*make)(int rate, double seconds);
+};
+
+const Builtin kBuiltins[] = {
+    {"engine", 0, [](int r, double) { return engine(r); }},
+    {"cryA", 1.2, [](int r, double d) { return cry(r, 330, kA, kA, d, 11); }},
+    {"cryE", 1.0, [](int r, double d) { return cry(r, 430, kE, kE, d, 12); }},
+    {"cryO", 1.1, [](int r, double d) { return cry(r, 270, kO, kO, d, 13); }},
+    {"cryOuch", 0.6, [](int r, double d) { return cry(r, 300, kA, kU, d, 14); }},
+    {"explosion", 2.4, explosion},
+    {"thud", 0.35, thud},
+    {"click", 0.045, click},
+    {"shot", 0.8, shot},
+    {"crack", 0.25, crack},
+    {"break", 0.6, breakWood},
+    {"burn", 2.0, burn},  // the loop, without the stretch crossfaded onto its start
+    {"press", 0.9, pressThump},
+};
+
+const Builtin* builtin(std::string_view name) {
+    for (const Builtin& b : kBuiltins)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+size_t builtinClipFrames(std::string_view name, int rate) {
+    if (rate < 8000) rate = 8000;
+    const Builtin* b = builtin(name);
+    if (!b) return 0;
+    return b->seconds > 0 ? size_t(b->seconds * rate) : size_t(engineLoopFrames(rate));
+}
+
 ClipPtr synthesizeClip(std::string_view name, int rate) {
     if (rate < 8000) rate = 8000;
-    std::vector<float> s;
-    if (name == "engine")
-        s = engine(rate);
-    else if (name == "cryA")
-        s = cry(rate, 330, kA, kA, 1.2, 11);
-    else if (name == "cryE")
-        s = cry(rate, 430, kE, kE, 1.0, 12);
-    else if (name == "cryO")
-        s = cry(rate, 270, kO, kO, 1.1, 13);
-    else if (name == "cryOuch")
-        s = cry(rate, 300, kA, kU, 0.6, 14);
-    else if (name == "explosion")
-        s = explosion(rate);
-    else if (name == "thud")
-        s = thud(rate);
-    else if (name == "click")
-        s = click(rate);
-    else if (name == "shot")
-        s = shot(rate);
-    else if (name == "crack")
-        s = crack(rate);
-    else if (name == "break")
-        s = breakWood(rate);
-    else if (name == "burn")
-        s = burn(rate);
-    else if (name == "press")
-        s = pressThump(rate);
-    else
-        return nullptr;
+    const Builtin* b = builtin(name);
+    if (!b) return nullptr;
     auto c = std::make_shared<AudioClip>();
     c->name = std::string(name);
     c->sampleRate = rate;
-    c->samples = std::move(s);
+    c->samples = b->make(rate, b->seconds);
     return c;
 }
 

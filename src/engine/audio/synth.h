@@ -16,5 +16,7 @@ namespace wl {
 const std::vector<std::string>& builtinClipNames();
 // Null for a name that is not built in. The same name always gives the same samples.
 ClipPtr synthesizeClip(std::string_view name, int sampleRate = 44100);
+// How many samples synthesizeClip makes for `name`, without making them; 0 for another name.
+size_t builtinClipFrames(std::string_view name, int sampleRate = 44100);
 
 }  // namespace wl

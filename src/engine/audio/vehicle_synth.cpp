@@ -40,9 +40,18 @@ struct Motor {
     uint64_t seed = 1;
 };
 
+int motorPeriod(int rate, const Motor& m) {
+    return std::max(8, int(std::lround(rate / m.f0)));
+}
+
+// The kept loop's length in samples.
+size_t motorFrames(int rate, const Motor& m) {
+    return size_t(motorPeriod(rate, m)) * size_t(m.cycles);
+}
+
 std::vector<float> motor(int rate, const Motor& m) {
-    const int period = std::max(8, int(std::lround(rate / m.f0)));
-    const size_t loop = size_t(period) * size_t(m.cycles);
+    const int period = motorPeriod(rate, m);
+    const size_t loop = motorFrames(rate, m);
     Noise n(m.seed);
     std::vector<float> amp(size_t(m.cycles) * m.pulses.size());
     for (size_t k = 0; k < amp.size(); ++k)
@@ -199,9 +208,10 @@ const std::vector<std::string>& vehicleClipNames() {
     return names;
 }
 
-ClipPtr synthesizeVehicleClip(std::string_view name, int rate) {
-    if (rate < 8000) rate = 8000;
-    Motor m;
+namespace {
+
+// The recipe for one of the vehicles' clips; false for another name.
+bool motorFor(std::string_view name, Motor& m) {
     if (name == "engineRev")
         m = carRev();
     else if (name == "chain" || name == "chainFast")
@@ -215,7 +225,22 @@ ClipPtr synthesizeVehicleClip(std::string_view name, int rate) {
     else if (name == "gyro" || name == "gyroRev")
         m = gyro(name == "gyroRev");
     else
-        return nullptr;
+        return false;
+    return true;
+}
+
+}  // namespace
+
+size_t vehicleClipFrames(std::string_view name, int rate) {
+    if (rate < 8000) rate = 8000;
+    Motor m;
+    return motorFor(name, m) ? motorFrames(rate, m) : 0;
+}
+
+ClipPtr synthesizeVehicleClip(std::string_view name, int rate) {
+    if (rate < 8000) rate = 8000;
+    Motor m;
+    if (!motorFor(name, m)) return nullptr;
     auto c = std::make_shared<AudioClip>();
     c->name = std::string(name);
     c->sampleRate = rate;

@@ -19,5 +19,7 @@ namespace wl {
 const std::vector<std::string>& vehicleClipNames();
 // Null for a name that is not one of them. The same name always gives the same samples.
 ClipPtr synthesizeVehicleClip(std::string_view name, int sampleRate = 44100);
+// How many samples synthesizeVehicleClip makes for `name`, without making them; 0 for another name.
+size_t vehicleClipFrames(std::string_view name, int sampleRate = 44100);
 
 }  // namespace wl

@@ -82,7 +82,22 @@ void ParticleEffect::emit(int n) {
         float life = lifetime * (0.7f + 0.6f * rand01());
         float scale = 1 + sizeRandom * (rand01() * 2 - 1);
         particles_.push_back(Particle{pos, {std::cos(ang) * sp, std::sin(ang) * sp}, 0, life, scale});
+        firstStep_.push_back(uint32_t(steps_.size()));
     }
+}
+
+void ParticleEffect::catchUp() const {
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        for (size_t k = firstStep_[i]; k < steps_.size(); ++k) {
+            const Step& s = steps_[k];
+            p.vel.y -= s.fall;
+            if (s.dragged) p.vel = p.vel * s.keep;
+            p.pos += p.vel * s.dt;
+        }
+        firstStep_[i] = 0;
+    }
+    steps_.clear();
 }
 
 void ParticleEffect::onFrame() {
@@ -98,19 +113,26 @@ void ParticleEffect::onFrame() {
         }
         if (!looping && elapsed_ >= duration) playing_ = false;
     }
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.age += dt;
-        if (p.age >= p.life) {
-            particles_[i] = particles_.back();
-            particles_.pop_back();
-            continue;
+    // Those that live through this frame take its step when they are next read.
+    if (!particles_.empty()) {
+        steps_.push_back(Step{dt, gravity * dt, drag > 0 ? std::exp(-drag * dt) : 1.0f, drag > 0});
+        for (size_t i = 0; i < particles_.size();) {
+            Particle& p = particles_[i];
+            p.age += dt;
+            if (p.age >= p.life) {
+                particles_[i] = particles_.back();
+                particles_.pop_back();
+                firstStep_[i] = firstStep_.back();
+                firstStep_.pop_back();
+                continue;
+            }
+            ++i;
         }
-        p.vel.y -= gravity * dt;
-        if (drag > 0) p.vel = p.vel * std::exp(-drag * dt);
-        p.pos += p.vel * dt;
-        ++i;
     }
+    if (particles_.empty())
+        steps_.clear();
+    else if (steps_.size() >= kMaxSteps)
+        catchUp();
 }
 
 }  // namespace wl

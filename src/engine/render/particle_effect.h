@@ -61,17 +61,34 @@ class ParticleEffect : public Drawable {
         float age = 0, life = 1;
         float scale = 1;
     };
-    const std::vector<Particle>& particles() const { return particles_; }
+    // Where the particles are now. Each frame only ages them (which ones live decides what may be
+    // emitted); their flight is worked out here, when something reads them, step by step exactly
+    // as the frames went: a run that never draws them never moves most of them.
+    const std::vector<Particle>& particles() const {
+        if (!steps_.empty()) catchUp();
+        return particles_;
+    }
 
     static void describe(Describer<ParticleEffect>& d);
 
   private:
+    // One frame's motion, as every particle alive in it takes it.
+    struct Step {
+        float dt, fall;  // fall: the speed gravity takes away
+        float keep;      // the share of its speed the air leaves it
+        bool dragged;
+    };
+    // Frames kept before the particles are moved on anyway (bounds the memory of an unread effect).
+    static constexpr size_t kMaxSteps = 256;
     void emit(int n);
     float rand01();
+    void catchUp() const;
     bool playing_ = false;
     float elapsed_ = 0, emitCarry_ = 0;
     uint64_t seed_ = 0x2545F4914F6CDD1Dull;
-    std::vector<Particle> particles_;
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<uint32_t> firstStep_;  // per particle: the first of steps_ it has yet to take
+    mutable std::vector<Step> steps_;          // frames the particles have not been moved through
 };
 
 }  // namespace wl

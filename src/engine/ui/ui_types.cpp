@@ -2,6 +2,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/escape_layer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/pointer_events.h"
@@ -22,6 +23,7 @@ void registerUiTypes(TypeRegistry& r) {
     r.add<Panel>();
     r.add<PointerEvents>();
     r.add<VirtualButton>();
+    r.add<EscapeLayer>();
 }
 
 }  // namespace wl

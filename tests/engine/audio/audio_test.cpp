@@ -13,6 +13,7 @@
 #include "engine/audio/clip_library.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/synth.h"
+#include "engine/audio/vehicle_synth.h"
 #include "support/test_scene.h"
 
 namespace wl {
@@ -77,6 +78,47 @@ TEST(MixerTest, SkippingMovesVoicesAsMixingDoes) {
     silent.mix(b.data(), 256);
     EXPECT_EQ(a, b);
     EXPECT_GT(*std::max_element(a.begin(), a.end()), 0.0f) << "the looping voice still sounds";
+}
+
+// A skipped stretch is worked out in one go where that is exact; the positions must still match
+// the mixed ones to the last bit, at pitches that change every block (slow motion), at clip rates
+// that differ from the mixer's (where the shortcut must give way), looped and not.
+TEST(MixerTest, SkippingLongStretchesAtChangingPitchesLandsOnTheSameSamples) {
+    struct Case {
+        int clipRate;
+        std::vector<float> pitches;  // one per block, in turn
+        bool loop;
+        int samples;
+    } cases[] = {
+        {kRate, {1.0f, 0.37f, 1.61f, 0.05f, 1.0f}, true, 5000},
+        {kRate, {0.3f, 0.3f, 2.7f}, false, 90000},
+        {kRate / 2, {1.0f, 0.83f}, true, 3001},
+        {11025, {1.0f, 0.4f, 1.3f}, true, 7000},  // 11025/8000: no common power of two
+        {kRate, {3.3e-7f, 1.0f}, false, 400},      // almost standing still
+        {kRate, {0.0f, 1.0f, 0.0f}, true, 100},
+    };
+    const int blocks[] = {4096, 735, 1, 2, 734, 4096, 4096, 3000, 736, 4095};
+    for (const Case& c : cases) {
+        Mixer heard(kRate, 2), silent(kRate, 2);
+        auto clip = std::make_shared<AudioClip>();
+        clip->sampleRate = c.clipRate;
+        clip->samples.assign(size_t(c.samples), 0.5f);
+        Mixer::Params p;
+        p.loop = c.loop;
+        p.pitch = c.pitches[0];
+        const Mixer::VoiceId a = heard.play(clip, p), b = silent.play(clip, p);
+        ASSERT_EQ(a, b);
+        std::vector<float> buf(4096);
+        for (size_t i = 0; i < std::size(blocks); ++i) {
+            p.pitch = c.pitches[i % c.pitches.size()];
+            heard.set(a, p);
+            silent.set(a, p);
+            heard.mix(buf.data(), blocks[i]);
+            silent.skip(blocks[i]);
+            ASSERT_EQ(heard.playing(a), silent.playing(a)) << c.clipRate << " block " << i;
+            ASSERT_EQ(heard.position(a), silent.position(a)) << c.clipRate << " block " << i;
+        }
+    }
 }
 
 TEST(MixerTest, PitchScalesThePlayingTime) {
@@ -427,6 +469,47 @@ TEST(ClipLibraryTest, InstalledLibraryAnswersTheCatalogue) {
     EXPECT_TRUE(s.assets.clip("cryOuch"));
     EXPECT_FALSE(s.assets.clip("boom"));
     ASSERT_NE(clipLibrary(s), nullptr);
+}
+
+// A deferred clip is timed by its length alone: skipped through to its end it is never made;
+// mixed (or asked how loud it was) it is made once, and sounds as the clip made at once does.
+TEST(ClipLibraryTest, DeferredClipsAreMadeOnlyWhenHeardAndKnowTheirLengths) {
+    for (int rate : {44100, 22050, 8000, 48000}) {
+        ClipLibrary lib(rate);
+        lib.deferSynthesis(true);
+        std::vector<std::string> names = builtinClipNames();
+        for (const std::string& n : vehicleClipNames()) names.push_back(n);
+        for (const std::string& name : names) {
+            ClipPtr eager = synthesizeClip(name, rate);
+            if (!eager) eager = synthesizeVehicleClip(name, rate);
+            ASSERT_TRUE(eager) << name;
+            ClipPtr late = lib.get(name);
+            ASSERT_TRUE(late) << name;
+            EXPECT_TRUE(late->deferred()) << name;
+            EXPECT_EQ(late->frames(), eager->samples.size()) << name << " at " << rate;
+            EXPECT_EQ(late->sampleRate, eager->sampleRate) << name;
+            EXPECT_EQ(late->sound(), eager->samples) << name << " at " << rate;
+        }
+    }
+
+    int made = 0;
+    auto clip = std::make_shared<AudioClip>("late", kRate, 800, [&made] {
+        ++made;
+        return std::vector<float>(800, 0.5f);
+    });
+    Mixer silent(kRate), heard(kRate);
+    Mixer::VoiceId a = silent.play(clip, {});
+    ASSERT_NE(a, 0u);
+    silent.skip(400);
+    EXPECT_TRUE(silent.playing(a));
+    silent.skip(401);
+    EXPECT_FALSE(silent.playing(a)) << "ended after its 800 samples";
+    EXPECT_EQ(made, 0);
+    heard.play(clip, {});
+    EXPECT_NEAR(peakOf(heard, 100), 0.5f, 1e-6f);
+    heard.play(clip, {});
+    peakOf(heard, 100);
+    EXPECT_EQ(made, 1);
 }
 
 }  // namespace

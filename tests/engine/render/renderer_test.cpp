@@ -515,5 +515,43 @@ TEST_F(ParticleTest, StopEndsEmissionAndSimulationSpeedScalesTime) {
     EXPECT_EQ(slow->particles()[0].pos, before);
 }
 
+// Particles only age each frame; their flight is worked out when they are read. An effect read
+// every frame and its twin read now and then (past the frames kept between catch-ups too) must
+// hold the same particles to the last bit, through changing frame lengths and slow motion.
+TEST_F(ParticleTest, ParticlesReadNowAndThenAreWhereParticlesReadEveryFrameAre) {
+    auto fire = [](ParticleEffect& e) {
+        e.looping = true;
+        e.burst = 12;
+        e.rate = 90;
+        e.lifetime = 2.5f;
+        e.gravity = 4.5f;
+        e.drag = 0.7f;
+        e.radius = 0.3f;
+    };
+    ParticleEffect* watched = make(fire);
+    ParticleEffect* unread = make(fire);
+    auto same = [&](int frame) {
+        const auto &a = watched->particles(), &b = unread->particles();
+        ASSERT_EQ(a.size(), b.size()) << "frame " << frame;
+        ASSERT_FALSE(a.empty()) << "frame " << frame;
+        for (size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i].pos, b[i].pos) << "frame " << frame << " particle " << i;
+            ASSERT_EQ(a[i].vel, b[i].vel) << "frame " << frame << " particle " << i;
+            ASSERT_EQ(a[i].age, b[i].age) << "frame " << frame << " particle " << i;
+            ASSERT_EQ(a[i].life, b[i].life);
+            ASSERT_EQ(a[i].scale, b[i].scale);
+        }
+    };
+    const float frameLengths[] = {1 / 60.0f, 1 / 30.0f, 0.0071f, 1 / 60.0f};
+    for (int f = 1; f <= 700; ++f) {
+        ts.services.time.timeScale = (f / 100) % 2 ? 0.25f : 1.0f;
+        ts.frame(frameLengths[f % 4]);
+        (void)watched->particles();
+        if (f == 1 || f == 37 || f == 300 || f == 301 || f == 700) same(f);
+        if (f == 400) unread->play();  // a burst between frames takes the next frame's step
+        if (f == 400) watched->play();
+    }
+}
+
 }  // namespace
 }  // namespace wl

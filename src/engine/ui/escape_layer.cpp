@@ -1,4 +1,4 @@
-#include "menus/escape_layer.h"
+#include "engine/ui/escape_layer.h"
 
 #include "engine/core/scene_object.h"
 
