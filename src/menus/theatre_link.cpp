@@ -18,6 +18,16 @@ std::string sceneWord(Scene& scene, const std::string& key, const std::string& f
     return w ? *w : fallback;
 }
 
+std::string shortDate(int64_t date, int64_t now) {
+    std::time_t t = std::time_t(date), n = std::time_t(now);
+    std::tm when{}, today{};
+    if (!localtime_r(&t, &when) || !localtime_r(&n, &today)) return {};
+    char out[32];
+    // This year's runs need no year; older ones no time of day.
+    std::strftime(out, sizeof out, when.tm_year == today.tm_year ? "%m-%d %H:%M" : "%Y-%m-%d", &when);
+    return out;
+}
+
 void TheatreLink::describe(Describer<TheatreLink>& d) { d.method("ReplayThisRun", &TheatreLink::ReplayThisRun); }
 
 void TheatreLink::ReplayThisRun() { scene().module<TheatreRequest>().thisRun = true; }
@@ -81,11 +91,7 @@ void KeptRunList::Refresh() {
         set("Level", sceneWord(sc, "level." + std::to_string(k.level), k.levelName));
         set("Vehicle", sceneWord(sc, "vehicle." + std::to_string(k.vehicle), k.vehicleName));
         set("Score", ScoreTotal::SpaceString(std::to_string(k.score)));
-        char date[32] = "";
-        std::time_t t = std::time_t(k.date);
-        std::tm tmv{};
-        if (localtime_r(&t, &tmv)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &tmv);
-        set("Date", date);
+        set("Date", shortDate(k.date, std::time(nullptr)));
         if (SceneObject* b = row->findChild("Best")) b->setActive(best_[i]);
     }
 }

@@ -143,8 +143,11 @@ std::string KeptRuns::newFileName(int64_t date) const {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tmv);
     std::error_code ec;
+    // A counter of fixed width, so that name order stays the order they were made within a second.
     for (int n = 0;; ++n) {
-        std::string name = std::string("run-") + stamp + (n ? "-" + std::to_string(n) : "") + std::string(kExtension);
+        char num[16];
+        std::snprintf(num, sizeof num, "-%02d", n);
+        std::string name = std::string("run-") + stamp + num + std::string(kExtension);
         if (!fs::exists(folder_ + "/" + name, ec)) return name;
     }
 }

@@ -15,7 +15,7 @@ namespace wl {
 class Log;
 
 struct KeptRun {
-    std::string file;  // the recording's name in the folder ("run-20250301-140512.replay")
+    std::string file;  // the recording's name in the folder ("run-20250301-140512-00.replay")
     int32_t level = 0, vehicle = 0;
     // The level's and vehicle's template names when it ran: the list stays right if levels move.
     std::string levelName, vehicleName;
