@@ -171,6 +171,7 @@ void RunKeeper::end() {
             r.vehicleName = templateName(tm->transport[size_t(r.vehicle)]);
     r.date = now();
     r.seconds = app_.services().time.unscaledTime - startSeconds_;
+    r.data = dataHash();
     const std::string path = runs_.folder() + "/" + file_;
     // Looking at the vehicles and leaving is not a run: nothing started and nothing scored.
     if (!played_ && r.score == 0) {

@@ -27,6 +27,8 @@ std::unique_ptr<Theatre> Theatre::open(const std::string& file, ReplayPlayerOpti
     t->options_ = options;
     t->player_ = ReplayPlayer::open(t->replay_, options, error);
     if (!t->player_) return nullptr;
+    // A game at the run's start made now, while the theatre opens: the first seek back uses it.
+    t->player_->prepare();
     const Replay& r = *t->replay_;
     int32_t biggest = 0;
     for (const ReplayEvent& e : r.events) {
@@ -215,6 +217,8 @@ void Theatre::update(double realDt, double budgetMs) {
         if (target_ && player_->played() == *target_) {
             target_.reset();
             clock_ = time();
+            // The next seek back starts at once too (this one may have used the game made ahead).
+            player_->prepare();
         }
         return;
     }

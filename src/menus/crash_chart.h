@@ -17,7 +17,7 @@ class CrashTally;
 class CrashChart : public Component {
     WL_COMPONENT(CrashChart)
   public:
-    // Hits, fractures, lost parts, air time, in that order.
+    // Hits, fractures, lost parts, air time, in that order (fewer counts: those items have none).
     std::vector<Ref<Image>> _bars;
     std::vector<Ref<TextLabel>> _counts;
     Ref<TextLabel> _best;

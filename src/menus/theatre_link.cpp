@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <map>
 
 #include "engine/core/prefs.h"
 #include "presentation/localization_manager.h"
@@ -16,6 +15,16 @@ std::string sceneWord(Scene& scene, const std::string& key, const std::string& f
     if (!m) m = LocalizationManager::instance.get();
     const std::string* w = m ? m->findWord(key) : nullptr;
     return w ? *w : fallback;
+}
+
+std::string shortDate(int64_t date, int64_t now) {
+    std::time_t t = std::time_t(date), n = std::time_t(now);
+    std::tm when{}, today{};
+    if (!localtime_r(&t, &when) || !localtime_r(&n, &today)) return {};
+    char out[32];
+    // This year's runs need no year; older ones no time of day.
+    std::strftime(out, sizeof out, when.tm_year == today.tm_year ? "%m-%d %H:%M" : "%Y-%m-%d", &when);
+    return out;
 }
 
 void TheatreLink::describe(Describer<TheatreLink>& d) { d.method("ReplayThisRun", &TheatreLink::ReplayThisRun); }
@@ -46,14 +55,9 @@ void KeptRunList::Refresh() {
     best_.clear();
     if (std::string dir = folder(); !dir.empty()) {
         std::vector<KeptRun> all = KeptRuns(dir, &log()).read();
-        // Each level's best: the first run with its highest score, as the keep rule has it.
-        std::map<std::string, size_t> best;
-        for (size_t i = 0; i < all.size(); ++i) {
-            auto [it, fresh] = best.emplace(all[i].levelKey(), i);
-            if (!fresh && all[i].score > all[it->second].score) it->second = i;
-        }
-        std::vector<bool> isBest(all.size(), false);
-        for (auto& [k, i] : best) isBest[i] = true;
+        // Each level's best as the keep rule has it, among the runs of the newest run's data (the
+        // game's own: it is the one that kept them).
+        const std::vector<bool> isBest = KeptRuns::bests(all, all.empty() ? std::string() : all.back().data);
         for (size_t i = all.size(); i-- > 0;) {
             runs_.push_back(all[i]);
             best_.push_back(isBest[i]);
@@ -81,11 +85,7 @@ void KeptRunList::Refresh() {
         set("Level", sceneWord(sc, "level." + std::to_string(k.level), k.levelName));
         set("Vehicle", sceneWord(sc, "vehicle." + std::to_string(k.vehicle), k.vehicleName));
         set("Score", ScoreTotal::SpaceString(std::to_string(k.score)));
-        char date[32] = "";
-        std::time_t t = std::time_t(k.date);
-        std::tm tmv{};
-        if (localtime_r(&t, &tmv)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &tmv);
-        set("Date", date);
+        set("Date", shortDate(k.date, std::time(nullptr)));
         if (SceneObject* b = row->findChild("Best")) b->setActive(best_[i]);
     }
 }

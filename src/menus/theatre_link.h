@@ -34,6 +34,8 @@ class TheatreRequest : public SceneModule {
 // The word for `key` in the scene's language (its own localisation manager, else the one in
 // place), or `fallback`.
 std::string sceneWord(Scene& scene, const std::string& key, const std::string& fallback);
+// A kept run's date in the list, in local time: "12-24 11:05" this year, "2024-12-24" before.
+std::string shortDate(int64_t date, int64_t now);
 
 class TheatreLink : public Component {
     WL_COMPONENT(TheatreLink)

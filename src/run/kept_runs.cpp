@@ -55,7 +55,8 @@ std::string KeptRun::json() const {
     return "{\"file\":" + jsonQuote(file) + ",\"level\":" + std::to_string(level) + ",\"levelName\":" +
            jsonQuote(levelName) + ",\"vehicle\":" + std::to_string(vehicle) + ",\"vehicleName\":" +
            jsonQuote(vehicleName) + ",\"score\":" + std::to_string(score) + ",\"date\":" + std::to_string(date) +
-           ",\"finished\":" + (finished ? "true" : "false") + ",\"seconds\":" + secs + "}";
+           ",\"finished\":" + (finished ? "true" : "false") + ",\"seconds\":" + secs + ",\"data\":" +
+           jsonQuote(data) + "}";
 }
 
 std::optional<KeptRun> KeptRun::fromJson(std::string_view text, std::string& error) {
@@ -100,6 +101,7 @@ static std::optional<KeptRun> fromValue(const JsonValue& o, std::string& error) 
     if (auto* s = member(*v, "levelName", JsonValue::Type::String)) r.levelName = s->string;
     if (auto* s = member(*v, "vehicleName", JsonValue::Type::String)) r.vehicleName = s->string;
     if (auto* b = member(*v, "finished", JsonValue::Type::Bool)) r.finished = b->boolean;
+    if (auto* d = member(*v, "data", JsonValue::Type::String)) r.data = d->string;
     if (auto* n = member(*v, "seconds", JsonValue::Type::Number); n && std::isfinite(n->number) && n->number >= 0)
         r.seconds = n->number;
     return r;
@@ -124,15 +126,21 @@ bool KeptRuns::validFileName(std::string_view name) {
     });
 }
 
-std::vector<bool> KeptRuns::keepRule(const std::vector<KeptRun>& runs, size_t last) {
-    std::vector<bool> keep(runs.size(), false);
-    for (size_t i = runs.size() > last ? runs.size() - last : 0; i < runs.size(); ++i) keep[i] = true;
+std::vector<bool> KeptRuns::bests(const std::vector<KeptRun>& runs, const std::string& data) {
     std::map<std::string, size_t> best;
     for (size_t i = 0; i < runs.size(); ++i) {
+        if (!data.empty() && !runs[i].data.empty() && runs[i].data != data) continue;
         auto [it, fresh] = best.emplace(runs[i].levelKey(), i);
         if (!fresh && runs[i].score > runs[it->second].score) it->second = i;
     }
-    for (auto& [level, i] : best) keep[i] = true;
+    std::vector<bool> out(runs.size(), false);
+    for (auto& [level, i] : best) out[i] = true;
+    return out;
+}
+
+std::vector<bool> KeptRuns::keepRule(const std::vector<KeptRun>& runs, size_t last, const std::string& data) {
+    std::vector<bool> keep = bests(runs, data);
+    for (size_t i = runs.size() > last ? runs.size() - last : 0; i < runs.size(); ++i) keep[i] = true;
     return keep;
 }
 
@@ -143,8 +151,11 @@ std::string KeptRuns::newFileName(int64_t date) const {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tmv);
     std::error_code ec;
+    // A counter of fixed width, so that name order stays the order they were made within a second.
     for (int n = 0;; ++n) {
-        std::string name = std::string("run-") + stamp + (n ? "-" + std::to_string(n) : "") + std::string(kExtension);
+        char num[16];
+        std::snprintf(num, sizeof num, "-%02d", n);
+        std::string name = std::string("run-") + stamp + num + std::string(kExtension);
         if (!fs::exists(folder_ + "/" + name, ec)) return name;
     }
 }
@@ -255,7 +266,7 @@ std::string KeptRuns::add(const KeptRun& run) {
     // Entries whose recording is gone (deleted by hand) are let go; the new one comes last.
     std::erase_if(runs, [&](const KeptRun& r) { return r.file == run.file || !fs::is_regular_file(pathOf(r), ec); });
     runs.push_back(run);
-    std::vector<bool> keep = keepRule(runs);
+    std::vector<bool> keep = keepRule(runs, kKeepLast, run.data);
     std::vector<KeptRun> kept, dropped;
     for (size_t i = 0; i < runs.size(); ++i) (keep[i] ? kept : dropped).push_back(runs[i]);
     if (std::string err = write(kept); !err.empty()) return err;

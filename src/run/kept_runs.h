@@ -15,7 +15,7 @@ namespace wl {
 class Log;
 
 struct KeptRun {
-    std::string file;  // the recording's name in the folder ("run-20250301-140512.replay")
+    std::string file;  // the recording's name in the folder ("run-20250301-140512-00.replay")
     int32_t level = 0, vehicle = 0;
     // The level's and vehicle's template names when it ran: the list stays right if levels move.
     std::string levelName, vehicleName;
@@ -23,6 +23,7 @@ struct KeptRun {
     int64_t date = 0;    // when the run ended, seconds since 1970 (UTC)
     bool finished = false;
     double seconds = 0;  // how long it ran
+    std::string data;    // the data folder's hash it was made with (empty: not known)
     // The key runs are compared by for "best on its level".
     std::string levelKey() const;
     std::string json() const;
@@ -45,12 +46,17 @@ class KeptRuns {
     // The kept runs, oldest first, those whose recording is gone left out.
     std::vector<KeptRun> read() const;
     // Adds `run` (its recording is in the folder already) and lets go of the runs the rule no
-    // longer keeps, their recordings too. Empty on success, else why not (nothing is deleted then).
+    // longer keeps, their recordings too; `run.data` is the data the bests are counted for. Empty on
+    // success, else why not (nothing is deleted then).
     std::string add(const KeptRun& run);
 
     // Which of `runs` (oldest first) are kept: the `last` newest, and on every level the first one
-    // with its highest score.
-    static std::vector<bool> keepRule(const std::vector<KeptRun>& runs, size_t last = kKeepLast);
+    // with its highest score among those made with data `data` (a run of other data cannot be
+    // played, so it is no level's best and goes with age; empty: every run counts).
+    static std::vector<bool> keepRule(const std::vector<KeptRun>& runs, size_t last = kKeepLast,
+                                      const std::string& data = {});
+    // Whether `r` is a level's best by that rule.
+    static std::vector<bool> bests(const std::vector<KeptRun>& runs, const std::string& data = {});
     // A name for a new recording ending at `date` that no file in the folder has yet.
     std::string newFileName(int64_t date) const;
     // Only plain names of recordings: the list is a file on disk, and what it names gets deleted.

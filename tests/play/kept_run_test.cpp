@@ -14,11 +14,15 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text_label.h"
 #include "game/replay.h"
 #include "game/replay_player.h"
 #include "game/run_keeper.h"
 #include "game/run_report.h"
+#include "play/kept_game.h"
 #include "play/play_support.h"
+#include "menus/theatre_link.h"
 #include "run/crash_tally.h"
 #include "run/i_game_manager.h"
 #include "run/pref_keys.h"
@@ -28,45 +32,6 @@ namespace wl::play {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The game with its saves in a folder of its own and its runs kept beside them.
-struct KeptGame {
-    explicit KeptGame(const std::string& name) : dir(tempDir(name)) {
-        GameOptions o;
-        o.prefsDir = dir;
-        app = std::make_unique<GameApp>(o);
-        RunKeeper::Options k;
-        k.folder = KeptRuns::folderFor(dir);
-        k.now = [this] { return clock++; };
-        keeper = std::make_unique<RunKeeper>(*app, k);
-        app->setKeeper(keeper.get());
-    }
-    ~KeptGame() {
-        app->setKeeper(nullptr);
-        keeper.reset();
-        app.reset();
-        fs::remove_all(dir);
-    }
-    Prefs& prefs() { return *app->services().prefs; }
-    void frames(int n, std::initializer_list<std::string_view> held = {}) {
-        for (int i = 0; i < n; ++i) app->frame(FrameInput{.dt = kDt, .held = held});
-    }
-    IGameManager* gm() { return app->scene() ? app->scene()->find<IGameManager>() : nullptr; }
-    std::string items() {
-        CrashTally* t = app->scene() ? app->scene()->find<CrashTally>() : nullptr;
-        return t ? t->items().json() : "no tally";
-    }
-    // Leaves the level as the menu button does; the next frame ends the run.
-    void leave() {
-        app->scenes().load(1);
-        frames(1);
-    }
-
-    std::string dir;
-    int64_t clock = 1700000000;
-    std::unique_ptr<GameApp> app;
-    std::unique_ptr<RunKeeper> keeper;
-};
 
 struct Played {
     std::string report, items;
@@ -249,6 +214,59 @@ TEST(KeptRun, ASeekLandsOnTheStatePlayingUpToItGives) {
     EXPECT_TRUE(seeking->seek(100000));
     EXPECT_EQ(seeking->played(), replay->frameCount());
     EXPECT_EQ(state(*seeking), state(*straight));
+}
+
+std::string labelOf(Scene& s, const std::string& path) {
+    SceneObject* o = s.findPath(path);
+    TextLabel* t = o ? o->get<TextLabel>() : nullptr;
+    return t ? t->text : "(none)";
+}
+
+TEST(TheatreWaysIn, TheMenuListsTheKeptRunsNewestFirstAndAsksForTheOneTapped) {
+    KeptGame g("menu-list");
+    for (int level : {0, 1}) {
+        g.prefs().set(keys::curLevel, level);
+        ASSERT_EQ(g.app->start(2), "");
+        g.frames(90, {"Jump"});
+        g.leave();  // to the menu: the run is kept
+    }
+    const std::vector<KeptRun> kept = g.keeper->runs().read();
+    ASSERT_EQ(kept.size(), 2u);
+    Scene& menu = *g.app->scene();
+    ASSERT_EQ(menu.buildIndex(), 1);
+    g.frames(2);
+    ASSERT_TRUE(g.tap("Menu/Replays"));
+    KeptRunList* list = menu.find<KeptRunList>();
+    ASSERT_NE(list, nullptr) << "the list is shown";
+    ASSERT_EQ(list->runs().size(), 2u);
+    EXPECT_EQ(labelOf(menu, "Menu/RunsDialog/Box/Row0/Level"), "Quarry");
+    EXPECT_EQ(labelOf(menu, "Menu/RunsDialog/Box/Row1/Level"), "Proving Ground");
+    EXPECT_EQ(labelOf(menu, "Menu/RunsDialog/Box/Row0/Score"), std::to_string(kept[1].score));
+    EXPECT_FALSE(menu.findPath("Menu/RunsDialog/Box/Row2")->activeSelf()) << "rows without a run are hidden";
+    EXPECT_FALSE(menu.findPath("Menu/RunsDialog/Box/Empty")->activeSelf());
+    ASSERT_TRUE(g.tap("Menu/RunsDialog/Box/Row1"));
+    TheatreRequest* req = menu.findModule<TheatreRequest>();
+    ASSERT_TRUE(req && req->pending());
+    EXPECT_EQ(req->path, g.keeper->runs().pathOf(kept[0]));
+}
+
+TEST(TheatreWaysIn, TheScoreTablesReplayAsksForThisRun) {
+    KeptGame g("score-replay");
+    g.prefs().set(keys::curLevel, 0);
+    ASSERT_EQ(g.app->start(2), "");
+    g.frames(30, {"Jump"});
+    ASSERT_NE(g.keeper->levelRunPath(), "");
+    g.app->scene()->findPath("HUD/ScoreTable")->setActive(true);  // as the finish shows it
+    g.frames(1);
+    ASSERT_TRUE(g.tap("HUD/ScoreTable/Replay"));
+    TheatreRequest* req = g.app->scene()->findModule<TheatreRequest>();
+    ASSERT_TRUE(req && req->thisRun);
+    // What the window opens: the run in progress, its frames so far.
+    std::string err;
+    auto r = Replay::load(g.keeper->levelRunPath(), err);
+    ASSERT_TRUE(r) << err;
+    EXPECT_EQ(r->frameCount(), 33u);
+    EXPECT_NE(r->cutShort, "");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct GasRun {
 // levels: a level or vehicle change that loses the last finisher of a level, or the last run of a
 // level that books hits and fractures, is caught here.
 const GasRun kGasRuns[] = {
-    {0, 0, true, false}, {0, 1, true, false}, {0, 2, true, false}, {0, 3, true, true},  {0, 4, false, false},
+    {0, 0, true, false}, {0, 1, true, false}, {0, 2, true, false}, {0, 3, true, false}, {0, 4, true, false},
     {0, 5, true, true},  {1, 0, true, true},  {1, 1, true, true},  {1, 2, true, true},  {1, 3, true, true},
     {1, 4, true, true},  {1, 5, false, true}, {2, 0, true, true},  {2, 1, true, true},  {2, 2, false, true},
     {2, 3, true, true},  {2, 4, false, true}, {2, 5, true, true},  {3, 0, true, true},  {3, 1, false, true},

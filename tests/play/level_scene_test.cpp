@@ -151,6 +151,9 @@ TEST_P(ScoreTableButton, AfterTheFinishLeadsToItsScene) {
     ASSERT_TRUE(shown("HUD/ScoreTable"));
     EXPECT_EQ(game.scene().findPath("HUD/ScoreTable/CrashScore")->get<TextLabel>()->text, "40");
     EXPECT_EQ(game.prefs().get(keys::totalScore), 40);
+    // The table is the only control now: a tap on the pause button beside it reaches nothing.
+    ASSERT_TRUE(game.tap("HUD/BtnPause"));
+    EXPECT_FALSE(shown("HUD/PausePanel"));
     Ref<IGameManager> before = gm;
     ASSERT_TRUE(game.tap(GetParam().path));
     game.frames(12);  // behind the closing vignette
@@ -222,6 +225,43 @@ TEST_F(Menus, ExitQuits) {
     ASSERT_TRUE(game.tap("Menu/Exit"));
     ASSERT_TRUE(game.tap("Menu/ExitDialog/Box/Yes"));
     EXPECT_TRUE(game.app->quit());
+}
+
+}  // namespace
+}  // namespace wl::play
+
+namespace wl::play {
+namespace {
+
+// The builder as shipped on the Foundry: the tutorial's strip and hand come with the run, the first
+// touch of the world drops a figure there and ends the tutorial for good, and its kind buttons appear.
+TEST(ShippedBuilder, TheFirstTouchOfTheWorldDropsAFigureAndEndsTheTutorial) {
+    PlayApp game;
+    game.prefs().set(keys::curLevel, 3);
+    ASSERT_TRUE(game.start(2));
+    auto shown = [&](const char* path) {
+        SceneObject* o = game.scene().findPath(path);
+        return o && o->activeInHierarchy();
+    };
+    game.frames(30, {"Jump"});
+    ASSERT_TRUE(shown("HUD/Builder/HelperText"));
+    ASSERT_TRUE(shown("Hand"));
+    EXPECT_FALSE(shown("HUD/Builder/Panel/Kinds")) << "hidden while the hand is up";
+    auto figures = [&] {
+        size_t n = 0;
+        for (SceneObject* r : game.scene().roots()) n += r->name() == "Tumbler" && !r->removing();  // the first kind
+        return n;
+    };
+    const size_t before = figures();
+    // Sky above the middle of the road: no control lies there.
+    const Vec2 at{PlayApp::kWidth * 0.55f, PlayApp::kHeight * 0.7f};
+    game.frame({"Jump"}, {Touch{4, at, Touch::Phase::Began}});
+    game.frame({"Jump"}, {Touch{4, at, Touch::Phase::Ended}});
+    EXPECT_EQ(figures(), before + 1) << "a figure where the world was touched";
+    EXPECT_FALSE(shown("HUD/Builder/HelperText"));
+    EXPECT_FALSE(shown("Hand"));
+    EXPECT_TRUE(shown("HUD/Builder/Panel/Kinds"));
+    EXPECT_EQ(game.prefs().get(keys::helper), 1);
 }
 
 }  // namespace

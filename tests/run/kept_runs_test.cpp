@@ -60,6 +60,13 @@ TEST(KeepRule, TheLastTwentyAndEveryLevelsBest) {
     for (const Case& c : cases) EXPECT_EQ(keptOf(c.runs, KeptRuns::keepRule(c.runs)), c.kept) << c.what;
     // The same with room for two only: the tie's later run is neither recent enough nor the best.
     EXPECT_EQ(keptOf(tie, KeptRuns::keepRule(tie, 1)), (std::set<int>{0, 2}));
+    // A best made with other data cannot be played any more: it goes with age, and the best of the
+    // runs of this data takes its place.
+    std::vector<KeptRun> updated = {run(0, "a", 90), run(1, "a", 10), run(2, "a", 20), run(3, "b", 1)};
+    updated[0].data = "old";
+    for (size_t i = 1; i < updated.size(); ++i) updated[i].data = "new";
+    EXPECT_EQ(keptOf(updated, KeptRuns::keepRule(updated, 1, "new")), (std::set<int>{2, 3}));
+    EXPECT_EQ(keptOf(updated, KeptRuns::keepRule(updated, 1)), (std::set<int>{0, 3})) << "no data given: all count";
 }
 
 class KeptRunsFolder : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "engine/audio/clip_library.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
+#include "engine/physics/distance_joint.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/polygon_collider.h"
@@ -241,6 +242,43 @@ TEST_F(VehicleTemplateTest, EveryPoseSettlesOnFlatGroundWithNothingBroken) {
 
 namespace wl::test {
 namespace {
+
+// Every pose rides: three seconds of gas from a standstill on flat ground, then a second rolling,
+// and the vehicle is in one piece, on its wheels (a wheelie is riding, lying on its back or side is
+// not) and well on its way, its rider whole and still held on. A rider towed on a rope is dragged
+// along the ground and lets go on the first hard bump: only its being whole is asked.
+TEST_F(VehicleTemplateTest, EveryPoseRidesOffWithTheRiderOnAndNothingBroken) {
+    for (const VehicleCase& vc : kVehicles) {
+        for (int pose = 0; pose < int(vc.poses); ++pose) {
+            SCOPED_TRACE(std::string(vc.path) + " pose " + std::to_string(pose));
+            SceneObject* root = spawn(vc.path, pose);
+            ASSERT_NE(root, nullptr);
+            auto* car = root->getInChildren<carController>();
+            Enemy* rider = root->getInChildren<Enemy>();
+            ASSERT_TRUE(car && rider);
+            bool towed = false;
+            for (auto* j : rider->object().getAllInChildren<DistanceJoint>(true)) towed = towed || j;
+            const int32_t parts0 = rig->gm->scoreBodyParts;
+            const size_t holders = rider->parts().holders().size();
+            frames(30);
+            const float x0 = car->object().position().x;
+            frames(180, {kJump});
+            frames(60);
+            for (Chassis* c : root->getAllInChildren<Chassis>())
+                EXPECT_FALSE(c->_detach) << c->object().name();
+            EXPECT_EQ(rig->gm->scoreBodyParts, parts0) << "nothing torn off";
+            EXPECT_EQ(rider->parts().largestJoinedGroup(), int(rider->parts().parts().size()));
+            if (!towed) {
+                EXPECT_EQ(rider->parts().holders().size(), holders) << "still held on";
+            }
+            EXPECT_GT(car->object().position().x - x0, 15) << "it went somewhere";
+            EXPECT_LT(std::fabs(std::remainder(car->object().rotation(), 360.0f)), 75) << "on its wheels";
+            ts.scene->remove(root);
+            frames(1);
+            rig->gm->play = false;
+        }
+    }
+}
 
 // Holding gas on flat ground: each vehicle tops out between 20 and 35 units a second, in one piece.
 TEST_F(VehicleTemplateTest, HoldingGasOnFlatGroundTopsOutBetween20And35) {

@@ -17,49 +17,7 @@ def backdrop(x0, x1, seed, far="#a9c8c0", near="#8dbb7c", clouds=None, extra=Non
     kids += extra or []
     return {"name": "Backdrop", "children": kids}
 
-# ---------------------------------------------------------------- 0: Proving Ground
-def proving_ground():
-    s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
-    s.flat(45).ease(65, G0 + 3).flat(75).ease(95, G0)
-    s.flat(178).ramp(8, 10, 12)
-    lip = s.x
-    s.to(lip + 0.3, G0 - 6).flat(lip + 5).ease(lip + 13, G0 - 1.5, n=6).ease(lip + 55, G0 - 7, n=10)
-    s.flat(350).ease(372, G0 - 9.5, n=10).flat(490).to(490, G0 + 30).to(500, G0 + 30)
-    ground = terrain(s, G0 - 40, palette=PALETTES["proving_ground"])
-    h = s.height
-    props = []
-    props.append(nitro(258, h(258)))
-    # a pyramid of light crates
-    for row, n in enumerate([3, 2, 1]):
-        for i in range(n):
-            props.append(crate(f"Crate{row}{i}", 272 + (i - (n - 1) / 2) * 1.25, h(272) + row * 1.2, 1.2, 0.25))
-    # a gantry with heavy flaps hanging on hinges at rider height: they swing away, the rider gets swept.
-    # The hinges sit 0.2 below the beam, so a flap at rest or swinging never presses into it (a flap jammed
-    # against the beam could never come to rest and sleep).
-    gx = 300
-    props.append(block("GantryTop", gx, h(gx) + 7.3, 4, 0.5, color="#8d8a84"))
-    props.append(sprite_obj("GantryPostBack", "boxOutlined", (gx - 1.8, h(gx) + 3.6), (0.35, 7.2), color="#8d8a84", order=-6))
-    for i in range(3):
-        fx = gx - 0.9 + i * 0.9
-        props.append({"name": f"Flap{i}", "position": [r3(fx), r3(h(gx) + 5.4)], "components": [
-            {"type": "RigidBody", "mass": 1.5, "angularDamping": 0.8},
-            {"type": "BoxCollider", "size": [0.25, 3], "sharedMaterial": "Wood"},
-            {"type": "HingeJoint", "anchor": [0, 1.45]}],
-            "children": [sprite_obj("Look", "boxOutlined", (0, 0), (0.25, 3), color="#c8402f", order=1)]})
-    # a fence of planks to smash through
-    for i in range(4):
-        props.append(plank(f"Fence{i}", 330 + i * 0.9, h(330) + 1.5, 0.3, 3, 0.45))
-    props.append(plank("FenceRail", 331.35, h(330) + 3.15, 3.6, 0.3, 0.3))
-    props.append(finish(460, h(460)))
-    trees = [tree(f"Tree{i}", x, h(x) - 0.2, 5 + (i % 3)) for i, x in enumerate([-12, 20, 58, 110, 160, 250, 290, 345, 380, 430, 470, 495])]
-    signs = [
-        sprite_obj("SignPost", "box", (12, h(12) + 1.2), (0.25, 2.4), color="#6b4a32", order=-6),
-        sprite_obj("SignBoard", "roundedBoxOutlined", (12, h(12) + 2.6), (2.4, 1.2), color="#f5c451", order=-6,
-                   children=[sprite_obj("Arrow", "triangle", (0.08, 0), (0.35, 0.5), color="#2b2118", order=-5, rot=-90)]),
-    ]
-    back = backdrop(-60, 520, 3, clouds=[(10, G0 + 22, 1), (80, G0 + 26, 1.3), (170, G0 + 21, 0.9), (260, G0 + 25, 1.2), (350, G0 + 23, 1)],
-                    extra=trees + signs)
-    return {"name": "Proving Ground", "children": [back, ground, {"name": "Props", "children": props}]}
+# Level 0, Proving Ground, is written by proving_ground.py.
 
 # ---------------------------------------------------------------- 1: Quarry
 def quarry():
@@ -330,7 +288,6 @@ def downtown():
 
 import os
 os.makedirs(OUT, exist_ok=True)
-write(OUT + 'proving_ground.json', proving_ground())
 write(OUT + 'quarry.json', quarry())
 write(OUT + 'sawmill.json', sawmill())
 write(OUT + 'foundry.json', foundry())

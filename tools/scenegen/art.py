@@ -146,7 +146,8 @@ show["bgTrees"] = sprite([
     box(0.03, 0.16, (0.18, -0.38), "#ffffff"), circle(0.08, (0.18, -0.25), "#ffffff"),
     box(1.0, 0.06, (0, -0.47), "#ffffff"),
 ], "#00000000", 0)
-show["bgSkyGlow"] = sprite([ellipse(1.0, 0.6, (0, 0), "#ffffff")], "#00000000", 0)
+# The sun's haze: rings that fade outwards (one flat ellipse read as a pale blob in the sky).
+show["bgSkyGlow"] = sprite([ellipse(1.0 - 0.2 * i, 0.6 - 0.12 * i, (0, 0), "#ffffff2c") for i in range(4)], "#00000000", 0)
 # Interface pieces of the menus.
 show["ui/card"] = sprite([rbox(3, 2, 0.22, (0, 0), "#f5ead6"), rbox(2.7, 0.5, 0.18, (0, 0.6), "#ffffff40", outline=None)], OUT, 0.06)
 show["ui/rowLocked"] = sprite([rbox(3, 2, 0.22, (0, 0), "#3a2e24")], "#f2d9a6", 0.04)

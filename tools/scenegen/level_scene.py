@@ -157,7 +157,10 @@ def skins_dialog():
                 plain("Price", str(words.SKIN_PRICES[n - 1]), (16, 14), (100, 44), anchor=(0.5, 0), pivot=(0.5, 0), fsize=30,
                       color=GOLD, shadow=SHADOW),
                 icon("Coin", "ui/coin", (30, 30), (-44, 36), anchor=(0.5, 0)),
-                obj("Padlock", [rect((0, 20), (52, 52)), comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
+                # A glimpse of the look behind the padlock.
+                obj("Preview", [rect((-6, 10), (62, 74)), comp("Image", sprite="icon/stickman", color=col[:7] + "80",
+                                                             preserveAspect=True, raycastTarget=False)]),
+                obj("Padlock", [rect((40, 2), (38, 38)), comp("Image", sprite="icon/lock", preserveAspect=True, raycastTarget=False),
                                 comp("Animator", speed=1.6, amount=0.14)]),
                 obj("Name", [rect((0, -10), (200, 30), anchor=(0.5, 1), pivot=(0.5, 1)),
                              *text("skin.%d" % n, en, ru, size=20, color="#fff6dcb0")]),
@@ -215,13 +218,28 @@ def score_table():
     d = H + "/ScoreTable"
     rows = [("Udary", "score.hits", "Hits", "Удары", 26), ("Perelomy", "score.fractures", "Fractures", "Переломы", 26),
             ("BodyParts", "score.parts", "Lost parts", "Потеряно частей", 26), ("InFly", "score.air", "Air time", "В воздухе", 26)]
-    kids = [label("Title", "score.title", "Finish!", "Финиш!", (0, -18), (500, 64), anchor=(0.5, 1), pivot=(0.5, 1), size=52,
-                  color=GOLD, shadow="#000000a0")]
+    kids = [
+        # The table is the screen's only control once shown: a light veil over the driving and pause
+        # buttons (the wreck stays in sight), and the panel drawn above it.
+        obj("Veil", [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[4000, 4000]),
+                     comp("Image", color="#00000040")]),
+        obj("Card", [stretch(), comp("Image", sprite="ui/panel", raycastTarget=False)]),
+        label("Title", "score.title", "Finish!", "Финиш!", (0, -18), (500, 64), anchor=(0.5, 1), pivot=(0.5, 1), size=52,
+              color=GOLD, shadow="#000000a0")]
     y = -100
-    for name, key, en, ru, fs in rows:
+    # The itemised crash: each item's count beside its points and a bar of its share (CrashChart).
+    bar_colors = ["#dc4433", "#eeeee6", "#f2802e", "#73b8e6"]
+    for (name, key, en, ru, fs), color in zip(rows, bar_colors):
         kids.append(label("Caption" + name, key, en, ru, (40, y), (260, 40), anchor=(0, 1), pivot=(0, 1), size=fs, align="left",
                           color="#fff6dcc8"))
+        if name in ("Udary", "Perelomy"):  # the others' texts say their count already
+            kids.append(plain("Count" + name, "", (250, y), (130, 40), anchor=(0, 1), pivot=(0, 1), fsize=20, align="right",
+                              color="#fff6dc90"))
         kids.append(plain("Score" + name, "0", (-40, y), (280, 40), anchor=(1, 1), pivot=(1, 1), fsize=fs, align="right"))
+        kids.append(obj("Track" + name, [rect((40, y - 38), (500, 5), anchor=(0, 1), pivot=(0, 1)),
+                                         comp("Image", color="#00000040", raycastTarget=False)]))
+        kids.append(obj("Bar" + name, [rect((40, y - 38), (500, 5), anchor=(0, 1), pivot=(0, 1)),
+                                       comp("Image", color=color, fillAmount=0, raycastTarget=False)]))
         y -= 45
     kids += [
         label("CaptionCrash", "score.crash", "Crash score", "Очки за аварию", (40, -290), (300, 44), anchor=(0, 1), pivot=(0, 1),
@@ -233,13 +251,22 @@ def score_table():
         # In groups of three digits, as the total in the corner shows it.
         plain("TotalScore", "0", (-40, -340), (240, 44), anchor=(1, 1), pivot=(1, 1), fsize=30, align="right",
               extra=[comp("ScoreTotal")]),
-        button("Restart", d + "/Restart", (-130, 28), (230, 76), [click(GAME), call(CAM, "PlayLevel", 2)], anchor=(0.5, 0),
-               pivot=(0.5, 0), children=[caption("score.again", "Again", "Ещё раз", 32, CREAM, SHADOW)]),
-        button("Menu", d + "/Menu", (130, 28), (230, 76), [click(GAME), call(CAM, "PlayLevel", 1)], anchor=(0.5, 0), pivot=(0.5, 0),
-               color="#f5ead6", children=[caption("score.menu", "Menu", "Меню", 32)]),
+        plain("BestMoment", "", (0, -392), (520, 34), anchor=(0.5, 1), pivot=(0.5, 1), fsize=22, color=GOLD),
+        button("Restart", d + "/Restart", (-185, 28), (170, 76), [click(GAME), call(CAM, "PlayLevel", 2)], anchor=(0.5, 0),
+               pivot=(0.5, 0), children=[caption("score.again", "Again", "Ещё раз", 30, CREAM, SHADOW)]),
+        # The theatre: this run again, with its moments.
+        button("Replay", d + "/Replay", (0, 28), (170, 76), [click(GAME), call("#%s:TheatreLink" % d, "ReplayThisRun")],
+               anchor=(0.5, 0), pivot=(0.5, 0), color="#f5ead6", children=[caption("score.replay", "Replay", "Повтор", 30)]),
+        button("Menu", d + "/Menu", (185, 28), (170, 76), [click(GAME), call(CAM, "PlayLevel", 1)], anchor=(0.5, 0), pivot=(0.5, 0),
+               color="#f5ead6", children=[caption("score.menu", "Menu", "Меню", 30)]),
     ]
-    return obj("ScoreTable", [rect((0, 0), (580, 520)), comp("Image", sprite="ui/panel"),
-                              comp("EscapeLayer", priority=5, onEscape=[click(GAME), call(CAM, "PlayLevel", 1)])], kids)
+    names = [r[0] for r in rows]
+    return obj("ScoreTable", [rect((0, 0), (580, 560)),
+                              comp("EscapeLayer", priority=5, onEscape=[click(GAME), call(CAM, "PlayLevel", 1)]),
+                              comp("TheatreLink"),
+                              comp("CrashChart", _bars=["#%s/Bar%s:Image" % (d, n) for n in names],
+                                   _counts=["#%s/Count%s:TextLabel" % (d, n) for n in names[:2]],
+                                   _best="#%s/BestMoment:TextLabel" % d)], kids)
 
 
 def hints():
@@ -293,8 +320,10 @@ def builder():
                                 _images=["#%s/Panel/Kinds/Kind%d/Fill:Image" % (b, i) for i in range(5)],
                                 panel="#%s/Panel" % b, handler="#Hand", textHelper="#%s/HelperText" % b)], [
         obj("Panel", [stretch()], [
-            # Touching the world (anything no other control covers) drops a figure there.
-            obj("CreateArea", [stretch(), comp("VirtualButton", buttonName="Create")]),
+            # Touching the world (anything no other control covers) drops a figure there; the first
+            # touch also ends the tutorial: the player has done what it shows.
+            obj("CreateArea", [stretch(), comp("VirtualButton", buttonName="Create"),
+                               comp("PointerEvents", onPointerDown=[call("#Hand:HandHelper", "HideHelper")])]),
             obj("Kinds", [rect((20, 200), (5 * 96, 90), anchor=(0, 0), pivot=(0, 0))], kinds),
         ], active=False),
         helper,

@@ -6,6 +6,7 @@ from common import *
 from ui import *
 from shared import *
 import words
+from theatre_scene import runs_dialog
 
 M = "Menu"  # the canvas
 MENU = "#Menu:MainMenu"
@@ -115,6 +116,8 @@ def canvas():
                                               *text(key, en, ru, size=24, color=INK)])])
 
     bar = [
+        bar_button("Replays", -664, "menu.replays", "Replays", "Повторы", "icon/gas",
+                   [call("#%s/RunsDialog:Panel" % M, "Show")], color="#f5ead6"),
         bar_button("Settings", -452, "menu.settings", "Settings", "Настройки", "icon/gear",
                    [call("#%s/SettingsPanel:Panel" % M, "Show")]),
         bar_button("Reset", -240, "menu.reset", "Reset", "Сброс", "icon/trash", [call("#%s/ResetDialog:Panel" % M, "Show")],
@@ -160,7 +163,7 @@ def canvas():
         comp("BuyLevel", _okBuy="#%s/BuyDialog/Box/Ok:Button" % M, _noBuy="#%s/BuyDialog/Box/No:Button" % M,
              _panelBuy="#%s/BuyDialog" % M, _clip="click", _txtPrice="#%s/BuyDialog/Box/Price:TextLabel" % M),
         comp("EscapeKey", whenNothingOpen=[click(MENU), call("#%s/ExitDialog:Panel" % M, "Show")]),
-    ], [title, tagline, total, levels, *bar, buy, settings, reset, quit_,
+    ], [title, tagline, total, levels, *bar, buy, settings, reset, quit_, runs_dialog(M, MENU),
         debug_overlay(M, "LerpzGUI", "debug.menuKeys", "F3 hides this  ·  Esc closes or asks to quit  ·  F11 full screen",
                       "F3 скрывает  ·  Esc закрывает или выходит  ·  F11 полный экран", top=290),
         black()])

@@ -7,9 +7,11 @@ import art  # noqa: F401  (writes the sprites)
 import templates  # noqa: F401  (writes the templates)
 from common import write_json, DATA
 import menu_scene
+import theatre_scene
 import ui
 
 write_json("scenes/menu.json", menu_scene.scene())
+theatre_scene.theatre_words()
 try:
     import level_scene
     write_json("scenes/level.json", level_scene.scene())

@@ -38,4 +38,12 @@ for n in 0 1 2 3 4 5; do
 done
 store builder ', "curLevel": {"int": 3}, "open_icon": {"int": 2}'
 run builder en_US.UTF-8 --scene 2 --seconds 3.2 --hold Jump@0.3-3 --screenshot $OUT/builder_hand.png@3
+store builder ', "curLevel": {"int": 3}, "open_icon": {"int": 2}'
+run builder en_US.UTF-8 --scene 2 --seconds 11.2 --hold Jump@0.3-11 --screenshot $OUT/builder_hint.png@11
+store prerun ', "curLevel": {"int": 3}, "totalScore": {"int": 500}, "vehicle4": {"int": 1}, "curPlayer": {"int": 3}'
+run prerun en_US.UTF-8 --scene 2 --seconds 1.2 --screenshot $OUT/pre_run_panel.png@1
+store skins ', "curLevel": {"int": 0}, "totalScore": {"int": 500}, "skin2": {"int": 1}, "Skin": {"int": 1}'
+run skins en_US.UTF-8 --scene 2 --seconds 1.7 --click HUD/BtnPanel/Skins@1 --screenshot $OUT/skins_dialog.png@1.5
+store menu9 ', "totalScore": {"int": 320}'
+run menu9 ru_RU.UTF-8 --scene 1 --size 2400x1080 --seconds 1.2 --screenshot $OUT/menu_ru_wide.png@1
 echo "pictures written to $OUT"

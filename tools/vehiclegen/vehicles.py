@@ -2,8 +2,8 @@
 (data/sprites/vehicles_more.json) from the layouts below. Edit a layout and run it again; the game
 only reads the JSON. Every vehicle is laid out around the origin with the level's ground top at
 y = -1 (the wheels just clear of it), as the transport manager spawns it."""
-import copy
 import json
+import math
 import os
 import sys
 
@@ -96,17 +96,40 @@ def rider(pose, pos, rot=None, sedan=True, hang=True, holds=(), hold_name="Grip"
     return {"name": pose, "active": False, "children": [fig]}
 
 
-def rope_pose(rear):
-    """Towed on a rope behind: the car's own rope pose, moved so the rope starts at `rear` (a point
-    of the main body's outline, in vehicle coordinates)."""
-    car = json.load(open(os.path.join(DATA, 'templates', 'vehicles', 'car.json')))
-    rope = copy.deepcopy(next(p for p in next(c for c in car["children"] if c["name"] == "Poses")["children"]
-                              if p["name"] == "Rope"))
-    fig = rope["children"][0]
-    # Where the car's rope starts: its first link's free end, in vehicle coordinates.
-    start = (-3.57, 1.32)
-    fig["position"] = [r3(fig["position"][0] + rear[0] - start[0]), r3(fig["position"][1] + rear[1] - start[1])]
-    return rope
+def rope_pose(anchor, links=3, link=1.558, pose="Rope"):
+    """Towed on a rope behind: the rider lies on the ground face down (its root 0.21 above the
+    ground line, as the car's rope pose has it) and holds, by the right hand, a rope of `links`
+    links that runs straight to `anchor`, a point of the main body in vehicle coordinates (low, near
+    the rear axle: a rope pulling from high up would tip a light vehicle over backwards)."""
+    root_y = GROUND + 0.21
+    hand_local = (0.04, 0.5)  # the lower right arm's place on the figure
+    # The figure lies turned -90 degrees: its local (x, y) is (y, -x) in the vehicle.
+    hand_dy = -hand_local[0]
+    hand_y = root_y + hand_dy
+    length = links * link
+    sin_a = (anchor[1] - hand_y) / length
+    cos_a = math.sqrt(max(0.0, 1 - sin_a * sin_a))
+    u = (-cos_a, -sin_a)  # from the anchor toward the hand
+    hand = (anchor[0] + u[0] * length, hand_y)
+    root = (hand[0] - hand_local[1], root_y)
+    world_rot = math.degrees(math.atan2(u[1], u[0]))
+    kids = []
+    for k in range(links):
+        c = (anchor[0] + u[0] * link * (k + 0.5), anchor[1] + u[1] * link * (k + 0.5))
+        # into the figure's frame (turned -90): local = R(90)(world - root)
+        local = (-(c[1] - root[1]), c[0] - root[0])
+        other = "#Body:RigidBody" if k == 0 else f"#Poses/{pose}/Rider/Rope{k - 1}:RigidBody"
+        comps = [comp("RigidBody", mass=0.3, angularDamping=0.3),
+                 comp("DistanceJoint", connectedBody=other, anchor=[r3(-link / 2), 0])]
+        if k == links - 1:
+            comps.append(comp("DistanceJoint", connectedBody=f"#Poses/{pose}/Rider/Hand_r2:RigidBody", anchor=[r3(link / 2), 0]))
+        kids.append({"name": f"Rope{k}", "position": [r3(local[0]), r3(local[1])], "rotation": r3(world_rot + 90),
+                     "components": comps,
+                     "children": [{"name": "Look", "components": [comp("Sprite", sprite="vehRope", sortingOrder=4)],
+                                   "scale": [r3(link), 1]}]})
+    fig = {"template": FIGURE, "name": "Rider", "position": [r3(root[0]), r3(root[1])], "rotation": -90,
+           "fields": {":Enemy": {"sedan": False, "hang": True, "noStatic": True}}, "children": kids}
+    return {"name": pose, "active": False, "children": [fig]}
 
 
 def engine_sound(base, rev, top):
@@ -173,7 +196,7 @@ def tank():
         # Lying along the gun barrel, hugging it.
         rider("Barrel", (1.75, barrel_y + 0.12 + 0.36), rot=-90, hang=False, holds=("spine2a", "spine2"),
               hold_name="Strap", hold_at=(0, 0.5)),
-        rope_pose((-3.05, hull_top - 0.2)),
+        rope_pose((-3.0, GROUND + 0.75)),
     ]
     return vehicle("Tank", poses, (0, by), body, kids, rest)
 
@@ -209,9 +232,9 @@ def quad():
         # Standing on the footboards ahead of the seat, hands on the bars.
         rider("Standing", (0.25, by + 0.21 + 1.5), holds=("spine2a", "foot_low", "foot_low2", "Hand_r2")),
         # Lying flat along the seat, head over the bars.
-        rider("Lying", (-1.05, by + 0.59 + 0.36), rot=-90, hang=False, holds=("spine2a", "spine2"),
+        rider("Lying", (-0.45, by + 0.59 + 0.36), rot=-90, hang=False, holds=("spine2a", "spine2"),
               hold_name="Strap", hold_at=(0, 0.5)),
-        rope_pose((-2.2, by + 0.1)),
+        rope_pose((-1.9, GROUND + 0.75)),
     ]
     return vehicle("Quad", poses, (0, by), body, kids, rest)
 
@@ -254,8 +277,8 @@ def gyro():
         rider("Seated", (0.35, by + deck + 0.75), rot=65, hang=False, holds=("spine2a", "spine2"),
               hold_name="Belt", hold_at=(0, 0.5)),
         # Standing on the deck, holding the mast.
-        rider("Standing", (-1.65, by + deck + 1.52), holds=("spine2a", "foot_low", "foot_low2", "Hand_l2")),
-        rope_pose((-2.35, by)),
+        rider("Standing", (-0.3, by + deck + 1.52), holds=("spine2a", "foot_low", "foot_low2", "Hand_l2")),
+        rope_pose((-2.2, by - 0.1)),
     ]
     return vehicle("GyroCart", poses, (0, by), body, kids, rest)
 
@@ -369,8 +392,19 @@ def write(path, obj_):
         f.write(dump(obj_) + "\n")
 
 
+def bicycle_rope():
+    """The bicycle's own rope pose, laid out the same way (its template is edited by hand)."""
+    path = os.path.join(DATA, 'templates', 'vehicles', 'bicycle.json')
+    bike = json.load(open(path))
+    poses = next(c for c in bike["children"] if c["name"] == "Poses")
+    poses["children"] = [c if c["name"] != "Rope" else rope_pose((-1.75, GROUND + 0.85)) for c in poses["children"]]
+    with open(path, "w") as f:
+        f.write(json.dumps(bike, indent=1, ensure_ascii=False) + "\n")
+
+
 if __name__ == "__main__":
     out = os.path.join(DATA, 'templates', 'vehicles')
+    bicycle_rope()
     write(os.path.join(out, 'tank.json'), tank())
     write(os.path.join(out, 'quad.json'), quad())
     write(os.path.join(out, 'gyro_cart.json'), gyro())

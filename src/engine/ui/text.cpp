@@ -169,7 +169,15 @@ void drawText(Painter& p, const std::string& text, float px, float x0, float y0,
     if (text.empty() || color.a <= 0 || px < 1) return;
     TextCache& cache = p.resource<TextCache>();
     int wrapWidth = wrap ? std::max(1, int(x1 - x0)) : 0;
-    const TextCache::Entry& e = cache.get(text, int(px + 0.5f), wrapWidth, align);
+    const TextCache::Entry* found = &cache.get(text, int(px + 0.5f), wrapWidth, align);
+    // A line wider than its box (a long translation, a larger text size) is drawn smaller to fit,
+    // never over its neighbours.
+    const float room = x1 - x0;
+    if (!wrap && room >= 1 && float(found->w) > room + 1) {
+        px = std::max(1.0f, std::floor(px * room / float(found->w)));
+        found = &cache.get(text, int(px), 0, align);
+    }
+    const TextCache::Entry& e = *found;
     if (!e.texture && !e.surface) return;
     float w = float(e.w), h = float(e.h);
     float x = align == TextAlign::Left ? x0 : align == TextAlign::Right ? x1 - w : (x0 + x1 - w) * 0.5f;

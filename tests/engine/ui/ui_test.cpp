@@ -164,6 +164,31 @@ TEST_F(UiTest, TextInAllThreeScriptsHasEveryGlyphAndDraws) {
     EXPECT_EQ(lit(44, 56), 0);    // nothing between them
 }
 
+TEST_F(UiTest, ALineTooWideForItsBoxIsDrawnSmallerInsideIt) {
+    FontSet fonts;
+    ASSERT_TRUE(fonts.ok());
+    for (const char* align : {"center", "left", "right"}) {
+        SceneObject* o = control("Long", {50, 30}, {100, 40});
+        TextLabel* t = o->add<TextLabel>();
+        t->text = "Бесплатные монеты";
+        t->fontSize = 28;  // about 250 wide at this size
+        t->alignment = align;
+        SurfacePtr s = renderToSurface(*ts.scene, 200, 100);
+        ASSERT_TRUE(s);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                Uint8 r, g, b;
+                SDL_GetRGB(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+                if (r > 128) ++(x >= 49 && x <= 151 ? inside : outside);
+            }
+        EXPECT_GT(inside, 100) << align;
+        EXPECT_EQ(outside, 0) << align;
+        ts.scene->remove(o);
+        ts.frame();
+    }
+}
+
 TEST(Utf8Test, DecodesAndFlagsBrokenBytes) {
     EXPECT_EQ(utf8Codepoints("a秒"), (std::vector<char32_t>{'a', 0x79D2}));
     EXPECT_EQ(utf8Codepoints("Ж"), (std::vector<char32_t>{0x416}));
