@@ -311,16 +311,22 @@ def hanged(name, x, beam_y, drop=1.2):
     """A figure hung by the head on a rope from a beam, dangling at a rider's height: it lets go
     when something strikes it."""
     head = 1.88  # the stickman's head above its root
+    crown = 0.3  # the top of its head above the head's centre: where the rope is tied
     root_y = beam_y - drop - head
     return {"template": "@templates/figures/stickman", "name": name, "position": [r3(x), r3(root_y)],
             "fields": {":Enemy": {"hang": True, "noStatic": True}},
             "children": [
                 # The hook is the figure's, so it is on layer 12: letting the figure go limp leaves it
-                # where it hangs.
+                # where it hangs. It is fixed to the world (static): a figure hanging still can then
+                # go to sleep with the other still bodies until something strikes it. The rope is tied
+                # to the top of the head and is as long as it is drawn (the joint's own anchor on the
+                # head would be the hook itself, a rope of no length that yanks the head into the beam).
                 {"name": "Hook", "layer": 12, "position": [0, r3(head + drop)], "components": [
-                    {"type": "RigidBody", "bodyType": "kinematic"},
-                    {"type": "DistanceJoint", "connectedBody": f"#Props/{name}/Head:RigidBody"}]},
-                sprite_obj("Rope", "box", (0, head + drop / 2), (0.08, drop), color="#6e5430", order=-1)]}
+                    {"type": "RigidBody", "bodyType": "static"},
+                    {"type": "DistanceJoint", "connectedBody": f"#Props/{name}/Head:RigidBody",
+                     "autoConfigureConnectedAnchor": False, "connectedAnchor": [0, crown]}]},
+                sprite_obj("Rope", "box", (0, head + crown + (drop - crown) / 2), (0.08, drop - crown), color="#6e5430",
+                           order=-1)]}
 
 
 def pyramid(props, prefix, x, ground_y):
@@ -366,8 +372,9 @@ def finale():
         for i in range(3):
             props.append(tnt(f"Pickup{k}{i}", bx - 2 + i * 1.3, ledge, pickup=True))
         props.append(worker(f"Watcher{k}", bx + 2.2, ledge, reach=0.4))
-    # The gallows: men hanging from a beam at a rider's height.
-    beam = h(115) + 8.6
+    # The gallows: men hanging from a beam at a rider's height (their feet at the height of the car's
+    # bonnet, so a vehicle driving through strikes them).
+    beam = h(115) + 6.2
     props.append(block("Gallows", 117, beam + 0.3, 12, 0.6, color="#6b4a32"))
     for i, x in enumerate([113, 117, 121]):
         props.append(hanged(f"Hanged{i}", x, beam))
