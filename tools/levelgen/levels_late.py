@@ -54,6 +54,23 @@ def sandbags(name, x, ground_y, n=3):
     return sprite_obj(name, "sandbags", (x, ground_y + 0.35), (1.6 * n, 0.8), order=-3)
 
 
+def waiting_presses(names_xs, road_y, gap, ahead=40):
+    """Presses over the road whose rams rest against their top stops (and sleep) until the vehicle is
+    `ahead` units short of the first: then they all start pounding, a cycle or so before it gets
+    there. Working from the level's first frame they crushed their men long before anyone came and
+    pounded the heap for the rest of the run."""
+    out = []
+    for name, x in names_xs:
+        press = press_at(name, x, road_y, gap=gap)
+        press["fields"] = {"Ram:Press": {"enabled": False}}
+        out.append(press)
+    x0 = names_xs[0][1] - ahead
+    out.append({"name": names_xs[0][0] + "Start", "position": [r3(x0), r3(road_y + 3)], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [1, 8]},
+        {"type": "LevelTrigger", "enable": [f"#Props/{n}/Ram:Press" for n, _ in names_xs]}]})
+    return out
+
+
 # ---------------------------------------------------------------- 5: Military Base
 def military_base():
     s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
@@ -245,9 +262,15 @@ def saw_on_arm(props, name, x, ground_y, bottom=4.4, r=1.6, speed=540):
 
 
 def hanging_log(name, x, top, links=4):
-    rope = {"template": "@templates/props/rope", "name": f"{name}Rope", "position": [r3(x - links), r3(top - 0.6 - links)],
+    """A log hung on a rope of `links` links from a beam whose underside is at `top`. The rope lays
+    link i at (count, count - i) from its own place, link 0 just under the beam; the log's top is
+    hooked to the lowest link's lower end. (Hooked 1.3 units below it, where the log used to hang,
+    the rope levered the last light link about and the log jigged on it the whole run.)"""
+    rope_y = top - 0.6 - links
+    rope = {"template": "@templates/props/rope", "name": f"{name}Rope", "position": [r3(x - links), r3(rope_y)],
             "fields": {":Line": {"points": [[0, 0]] * links}, ":Rope": {"_target": f"#Props/{name}:DistanceJoint"}}}
-    log = {"name": name, "position": [x, r3(top - 0.6 - links - 1.2)], "components": [
+    link_bottom = rope_y + 1 - 0.45
+    log = {"name": name, "position": [x, r3(link_bottom - 0.45)], "components": [
         {"type": "RigidBody", "mass": 2.5, "angularDamping": 0.3},
         {"type": "BoxCollider", "size": [5, 1], "sharedMaterial": "Wood"},
         {"type": "DistanceJoint", "anchor": [0, 0.45]},
@@ -271,8 +294,9 @@ def gauntlet():
         saw_on_arm(props, f"Blade{i}", x, h(x), speed=540)
         props.append(worker(f"Sawyer{i}", x + 5, h(x + 5), reach=1.5))
     # The press line: a man under each ram.
-    for i, x in enumerate([116, 136, 156]):
-        props.append(press_at(f"Press{i}", x, h(x), gap=3.6))
+    xs = [116, 136, 156]
+    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6, ahead=44)
+    for i, x in enumerate(xs):
         props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
     # Powder on the rise before the jump: a stack that goes up as the vehicle climbs past it.
     for i in range(5):
@@ -288,7 +312,7 @@ def gauntlet():
     props.append(worker("Feeder", lip + 5.5, h(lip) - 1.25, reach=2))
     # Logs swinging across the road, then a second alley of blades, lower, and breakables.
     for k, x in enumerate([318, 334]):
-        top = h(x) + 12
+        top = h(x) + 8.2  # the log at the height of a rider sitting up on the car
         props.append(block(f"Beam{k}", x, top + 0.3, 4, 0.6, color="#6f6962"))
         props += hanging_log(f"Log{k}", x, top)
     for i, x in enumerate([352, 366, 380]):
@@ -296,7 +320,7 @@ def gauntlet():
     for i, x in enumerate([392, 393.4, 392.7]):
         props.append(breakable(f"Box{i}", x, h(x), stack=1 if i == 2 else 0))
     props.append(nitro(424, h(424)))
-    for i, x in enumerate([444, 448, 452]):
+    for i, x in enumerate([440, 444, 448]):
         props.append(worker(f"Foreman{i}", x, h(x), reach=1.5))
     props.append(finish(458, h(458)))
     halls = [mesh(f"Hall{i}", [(x - 16, h(x) - 1), (x + 16, h(x) - 1), (x + 16, h(x) + 13), (x - 16, h(x) + 13)],
@@ -389,8 +413,9 @@ def finale():
     props.append(oil("Oil", 190, h(190), width=6))
     props.append(worker("Stoker", 191, h(191), reach=2))
     # Presses.
-    for i, x in enumerate([214, 234]):
-        props.append(press_at(f"Press{i}", x, h(x), gap=3.6))
+    xs = [214, 234]
+    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6)
+    for i, x in enumerate(xs):
         props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
     # The jump over the grinder pit, a man on the plank over it.
     props.append(inst("grinder", lip + 5, pit + 3.5, "Grinder"))
@@ -400,7 +425,7 @@ def finale():
     for i, x in enumerate([lip + 62, lip + 76]):
         saw_on_arm(props, f"Blade{i}", x, h(x), speed=540)
     for k, x in enumerate([lip + 92, lip + 104]):
-        top = h(x) + 12
+        top = h(x) + 8.2  # the log at the height of a rider sitting up on the car
         props.append(block(f"Beam{k}", x, top + 0.3, 4, 0.6, color="#6f6962"))
         props += hanging_log(f"Log{k}", x, top)
     props.append(inst("mover", lip + 70, h(lip + 70) + 17, "AdTrolley"))
