@@ -268,10 +268,13 @@ def hanging_log(name, x, top, links=4):
     the rope levered the last light link about and the log jigged on it the whole run.)"""
     rope_y = top - 0.6 - links
     rope = {"template": "@templates/props/rope", "name": f"{name}Rope", "position": [r3(x - links), r3(rope_y)],
-            "fields": {":Line": {"points": [[0, 0]] * links}, ":Rope": {"_target": f"#Props/{name}:DistanceJoint"}}}
+            "fields": {":Line": {"points": [[0, 0]] * links},
+                       ":Rope": {"_target": f"#Props/{name}:DistanceJoint", "_empty": "@templates/props/log_rope_link"}}}
     link_bottom = rope_y + 1 - 0.45
+    # Damped, and put to sleep with its rope as a group once it hangs nearly still: struck, a log
+    # swings a few times and comes to rest instead of swaying for the rest of the run.
     log = {"name": name, "position": [x, r3(link_bottom - 0.45)], "components": [
-        {"type": "RigidBody", "mass": 2.5, "angularDamping": 0.3},
+        {"type": "RigidBody", "mass": 2.5, "linearDamping": 1.0, "angularDamping": 0.5, "groupSleep": True},
         {"type": "BoxCollider", "size": [5, 1], "sharedMaterial": "Wood"},
         {"type": "DistanceJoint", "anchor": [0, 0.45]},
         {"type": "Flammable"}],
@@ -455,6 +458,17 @@ def finale():
     return {"name": "Finale", "children": [back, ground, {"name": "Props", "children": props}]}
 
 
+def log_rope_link():
+    """A link of the logs' ropes: the shared rope link (0.15 kg) under a 2.5 kg log made the pair
+    jig without end (Box2D's joints give way between bodies of very different masses); a heavier,
+    damped link holds it still and lets the rope and log sleep together."""
+    return {"name": "RopeLink", "layer": 14, "components": [
+        {"type": "RigidBody", "mass": 1.0, "linearDamping": 0.8, "angularDamping": 1.0, "groupSleep": True},
+        {"type": "CapsuleCollider", "size": [0.16, 0.9]},
+        {"type": "HingeJoint", "anchor": [0, 0.5]},
+        {"type": "Sprite", "sprite": "ropeLink", "sortingOrder": 0}]}
+
+
 # ---------------------------------------------------------------- drawings
 def shp(t, fill, **k):
     s = {"type": t, "fill": fill}
@@ -504,4 +518,5 @@ if __name__ == '__main__':
     write(OUT + 'gauntlet.json', gauntlet())
     write(OUT + 'finale.json', finale())
     write(os.path.join(DATA, 'sprites', 'levels_late.json'), sprites())
+    write(os.path.join(DATA, 'templates', 'props', 'log_rope_link.json'), log_rope_link())
     print("written")
