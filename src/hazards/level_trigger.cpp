@@ -8,6 +8,7 @@ namespace wl {
 void LevelTrigger::describe(Describer<LevelTrigger>& d) {
     d.field("layer", &LevelTrigger::layer)
         .field("repeat", &LevelTrigger::repeat)
+        .field("enable", &LevelTrigger::enable)
         .field("onEnter", &LevelTrigger::onEnter)
         .field("fired", &LevelTrigger::fired);
 }
@@ -16,6 +17,8 @@ void LevelTrigger::onTriggerBegin(Collider& other) {
     if (fired && !repeat) return;
     if (layer >= 0 && other.object().layer() != layer) return;
     fired = true;
+    for (const Ref<Component>& r : enable)
+        if (Component* c = r.get()) c->setEnabled(true);
     onEnter.invoke();
 }
 

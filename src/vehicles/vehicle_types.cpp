@@ -8,6 +8,7 @@
 #include "vehicles/chassis.h"
 #include "vehicles/chassis_connect.h"
 #include "vehicles/engine_sound.h"
+#include "vehicles/impact_sound.h"
 #include "vehicles/lopasti.h"
 #include "vehicles/nitro.h"
 #include "vehicles/panzer.h"
@@ -37,6 +38,7 @@ void registerVehicleTypes(TypeRegistry& r) {
     r.add<Rampa>();
     r.add<Up>();
     r.add<EngineSound>();
+    r.add<ImpactSound>();
 }
 
 }  // namespace wl

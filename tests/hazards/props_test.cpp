@@ -214,10 +214,17 @@ TEST_F(PropsTest, LevelTriggerRunsItsActionsOnceWhenTheVehicleEnters) {
     SceneObject* torchObj = ts.scene->createObject("Torch");
     Torch* torch = torchObj->add<Torch>();
     lt->onEnter.add(torch, "Activate");
+    // A hazard that waits switched off until the vehicle comes.
+    SceneObject* waitingObj = ts.scene->createObject("Waiting");
+    Torch* waiting = waitingObj->add<Torch>();
+    waiting->setEnabled(false);
+    lt->enable.push_back(waiting);
     lt->onTriggerBegin(*thing("Enemy", 0)->get<Collider>());
     EXPECT_FALSE(torch->active);
+    EXPECT_FALSE(waiting->enabled());
     lt->onTriggerBegin(*thing("", 9)->get<Collider>());
     EXPECT_TRUE(torch->active);
+    EXPECT_TRUE(waiting->enabled());
     EXPECT_TRUE(lt->fired);
     torch->active = false;
     lt->onTriggerBegin(*thing("", 9)->get<Collider>());

@@ -2,10 +2,14 @@
 // a vehicle and a skin bought in the level scene, the reset question, the settings acting at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "platform/desktop_ad_host.h"
 #include "play/play_support.h"
 #include "ragdoll/body.h"
@@ -267,6 +271,61 @@ TEST(ShippedButtons, GiveUnderTheFingerAndComeBackWhenLifted) {
     game.frame({}, {Touch{3, at, Touch::Phase::Ended}});
     EXPECT_EQ(b->localScale(), (Vec3{1, 1, 1}));
     EXPECT_TRUE(game.scene().findPath("Menu/SettingsPanel")->activeInHierarchy()) << "and the click went through";
+}
+
+}  // namespace
+}  // namespace wl::play
+
+namespace wl::play {
+namespace {
+
+// Every button the menu shows at its start, and the offers' hint over their button, lie clear of
+// each other (a button inside another, a row's lock, is part of it) on every screen shape from 5:4
+// to 20:9: the bar along the bottom used to cover the offers' button on the squarer screens.
+TEST(ShippedMenuLayout, NoTwoButtonsOverlapOnAnyScreenShape) {
+    PlayApp game;
+    ASSERT_TRUE(game.start(1));
+    game.frames(2);
+    const int sizes[][2] = {{1280, 720}, {1024, 768}, {1280, 1024}, {800, 600}, {2400, 1080}, {1920, 1080}};
+    std::vector<Button*> buttons = game.scene().findAll<Button>();
+    ASSERT_GT(buttons.size(), 10u);
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        struct Shown {
+            SceneObject* o;
+            UiBox box;
+        };
+        std::vector<Shown> shown;
+        std::vector<SceneObject*> items;
+        for (Button* b : buttons) items.push_back(&b->object());
+        items.push_back(game.scene().findPath("Offers/Hint"));
+        for (SceneObject* o : items) {
+            if (!o || !o->activeInHierarchy()) continue;
+            for (Canvas* c : game.scene().findAll<Canvas>()) {
+                UiBox box;
+                if (c->screenRect(*o, w, h, box)) {
+                    shown.push_back({o, box});
+                    break;
+                }
+            }
+        }
+        EXPECT_NE(std::find_if(shown.begin(), shown.end(), [](const Shown& s) { return s.o->name() == "Rewarded"; }),
+                  shown.end())
+            << "the offers' button is among them";
+        auto inside = [](SceneObject* a, SceneObject* b) {
+            for (SceneObject* p = a->parent(); p; p = p->parent())
+                if (p == b) return true;
+            return false;
+        };
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const UiBox &a = shown[i].box, &b = shown[j].box;
+                if (inside(shown[i].o, shown[j].o) || inside(shown[j].o, shown[i].o)) continue;
+                const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+                EXPECT_TRUE(apart) << shown[i].o->path() << " and " << shown[j].o->path();
+            }
+        EXPECT_GE(shown.size(), 15u) << "nine levels, four bar buttons, the offers and their hint";
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "vehicles/car_controller.h"
 #include "vehicles/chassis.h"
 #include "vehicles/chassis_connect.h"
+#include "vehicles/impact_sound.h"
 #include "vehicles/nitro.h"
 
 namespace wl::test {
@@ -350,6 +351,61 @@ TEST_F(VehicleTemplateTest, AChassisWithTwoWheelJointsNamesEachByItsIndex) {
         EXPECT_EQ(loader->parseTemplate(text("#Body:WheelJoint[0]", b.ref), "kart.json", error), nullptr);
         EXPECT_NE(error.find("kart.json:"), std::string::npos) << error;
         EXPECT_NE(error.find(b.says), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace wl::test
+
+namespace wl::test {
+namespace {
+
+// Every vehicle is heard crashing in its own voice: nothing while it settles at the start or rolls
+// on flat ground; a drop onto the ground is heard on the body's voice in one of the vehicle's takes,
+// louder from higher up.
+TEST_F(VehicleTemplateTest, EachVehicleIsHeardLandingHardButNotSettlingOrRolling) {
+    const char* takes[] = {"slamCar", "slamBike", "slamRocket", "slamTank", "slamQuad", "slamGyro"};
+    for (size_t v = 0; v < std::size(kVehicles); ++v) {
+        SCOPED_TRACE(kVehicles[v].path);
+        SceneObject* root = spawn(kVehicles[v].path, 0);
+        ASSERT_NE(root, nullptr);
+        ImpactSound* lead = nullptr;
+        for (ImpactSound* s : root->getAllInChildren<ImpactSound>())
+            if (!s->_lead) {
+                EXPECT_EQ(lead, nullptr) << "one lead";
+                lead = s;
+            }
+        ASSERT_NE(lead, nullptr);
+        ASSERT_TRUE(lead->_audio);
+        AudioSource* voice = lead->_audio.get();
+        EXPECT_NE(voice, root->getInChildren<carController>()->object().get<AudioSource>()) << "not the engine's";
+        for (ImpactSound* s : root->getAllInChildren<ImpactSound>()) {
+            if (s == lead) continue;
+            EXPECT_EQ(s->_lead.get(), lead) << s->object().path();
+        }
+        frames(90);
+        frames(180, {kJump});
+        EXPECT_TRUE(voice->takeOneShots().empty()) << "settling and riding off on flat ground";
+        frames(90, {kBrake});
+        float loud[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const float height = k == 0 ? 4.0f : 14.0f;
+            for (RigidBody* rb : root->getAllInChildren<RigidBody>()) {
+                rb->setVelocity({0, 0});
+                rb->setAngularVelocity(0);
+            }
+            root->setPosition(root->position() + Vec3{0, height + kGroundTop - vehicleBounds(*root).minY});
+            for (RigidBody* rb : root->getAllInChildren<RigidBody>()) rb->wakeUp();  // a vehicle at rest sleeps
+            frames(240);
+            std::vector<AudioSource::OneShot> shots = voice->takeOneShots();
+            ASSERT_FALSE(shots.empty()) << "a drop of " << height;
+            for (auto& s : shots) EXPECT_EQ(s.clip.name.rfind(takes[v], 0), 0u) << s.clip.name;
+            loud[k] = shots[0].volumeScale;
+        }
+        EXPECT_GT(loud[1], loud[0]);
+        ts.scene->remove(root);
+        frames(1);
+        rig->gm->play = false;
     }
 }
 

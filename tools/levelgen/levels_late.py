@@ -54,6 +54,23 @@ def sandbags(name, x, ground_y, n=3):
     return sprite_obj(name, "sandbags", (x, ground_y + 0.35), (1.6 * n, 0.8), order=-3)
 
 
+def waiting_presses(names_xs, road_y, gap, ahead=40):
+    """Presses over the road whose rams rest against their top stops (and sleep) until the vehicle is
+    `ahead` units short of the first: then they all start pounding, a cycle or so before it gets
+    there. Working from the level's first frame they crushed their men long before anyone came and
+    pounded the heap for the rest of the run."""
+    out = []
+    for name, x in names_xs:
+        press = press_at(name, x, road_y, gap=gap)
+        press["fields"] = {"Ram:Press": {"enabled": False}}
+        out.append(press)
+    x0 = names_xs[0][1] - ahead
+    out.append({"name": names_xs[0][0] + "Start", "position": [r3(x0), r3(road_y + 3)], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [1, 8]},
+        {"type": "LevelTrigger", "enable": [f"#Props/{n}/Ram:Press" for n, _ in names_xs]}]})
+    return out
+
+
 # ---------------------------------------------------------------- 5: Military Base
 def military_base():
     s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
@@ -245,10 +262,19 @@ def saw_on_arm(props, name, x, ground_y, bottom=4.4, r=1.6, speed=540):
 
 
 def hanging_log(name, x, top, links=4):
-    rope = {"template": "@templates/props/rope", "name": f"{name}Rope", "position": [r3(x - links), r3(top - 0.6 - links)],
-            "fields": {":Line": {"points": [[0, 0]] * links}, ":Rope": {"_target": f"#Props/{name}:DistanceJoint"}}}
-    log = {"name": name, "position": [x, r3(top - 0.6 - links - 1.2)], "components": [
-        {"type": "RigidBody", "mass": 2.5, "angularDamping": 0.3},
+    """A log hung on a rope of `links` links from a beam whose underside is at `top`. The rope lays
+    link i at (count, count - i) from its own place, link 0 just under the beam; the log's top is
+    hooked to the lowest link's lower end. (Hooked 1.3 units below it, where the log used to hang,
+    the rope levered the last light link about and the log jigged on it the whole run.)"""
+    rope_y = top - 0.6 - links
+    rope = {"template": "@templates/props/rope", "name": f"{name}Rope", "position": [r3(x - links), r3(rope_y)],
+            "fields": {":Line": {"points": [[0, 0]] * links},
+                       ":Rope": {"_target": f"#Props/{name}:DistanceJoint", "_empty": "@templates/props/log_rope_link"}}}
+    link_bottom = rope_y + 1 - 0.45
+    # Damped, and put to sleep with its rope as a group once it hangs nearly still: struck, a log
+    # swings a few times and comes to rest instead of swaying for the rest of the run.
+    log = {"name": name, "position": [x, r3(link_bottom - 0.45)], "components": [
+        {"type": "RigidBody", "mass": 2.5, "linearDamping": 1.0, "angularDamping": 0.5, "groupSleep": True},
         {"type": "BoxCollider", "size": [5, 1], "sharedMaterial": "Wood"},
         {"type": "DistanceJoint", "anchor": [0, 0.45]},
         {"type": "Flammable"}],
@@ -271,8 +297,9 @@ def gauntlet():
         saw_on_arm(props, f"Blade{i}", x, h(x), speed=540)
         props.append(worker(f"Sawyer{i}", x + 5, h(x + 5), reach=1.5))
     # The press line: a man under each ram.
-    for i, x in enumerate([116, 136, 156]):
-        props.append(press_at(f"Press{i}", x, h(x), gap=3.6))
+    xs = [116, 136, 156]
+    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6, ahead=44)
+    for i, x in enumerate(xs):
         props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
     # Powder on the rise before the jump: a stack that goes up as the vehicle climbs past it.
     for i in range(5):
@@ -288,7 +315,7 @@ def gauntlet():
     props.append(worker("Feeder", lip + 5.5, h(lip) - 1.25, reach=2))
     # Logs swinging across the road, then a second alley of blades, lower, and breakables.
     for k, x in enumerate([318, 334]):
-        top = h(x) + 12
+        top = h(x) + 8.2  # the log at the height of a rider sitting up on the car
         props.append(block(f"Beam{k}", x, top + 0.3, 4, 0.6, color="#6f6962"))
         props += hanging_log(f"Log{k}", x, top)
     for i, x in enumerate([352, 366, 380]):
@@ -296,7 +323,7 @@ def gauntlet():
     for i, x in enumerate([392, 393.4, 392.7]):
         props.append(breakable(f"Box{i}", x, h(x), stack=1 if i == 2 else 0))
     props.append(nitro(424, h(424)))
-    for i, x in enumerate([444, 448, 452]):
+    for i, x in enumerate([440, 444, 448]):
         props.append(worker(f"Foreman{i}", x, h(x), reach=1.5))
     props.append(finish(458, h(458)))
     halls = [mesh(f"Hall{i}", [(x - 16, h(x) - 1), (x + 16, h(x) - 1), (x + 16, h(x) + 13), (x - 16, h(x) + 13)],
@@ -311,16 +338,22 @@ def hanged(name, x, beam_y, drop=1.2):
     """A figure hung by the head on a rope from a beam, dangling at a rider's height: it lets go
     when something strikes it."""
     head = 1.88  # the stickman's head above its root
+    crown = 0.3  # the top of its head above the head's centre: where the rope is tied
     root_y = beam_y - drop - head
     return {"template": "@templates/figures/stickman", "name": name, "position": [r3(x), r3(root_y)],
             "fields": {":Enemy": {"hang": True, "noStatic": True}},
             "children": [
                 # The hook is the figure's, so it is on layer 12: letting the figure go limp leaves it
-                # where it hangs.
+                # where it hangs. It is fixed to the world (static): a figure hanging still can then
+                # go to sleep with the other still bodies until something strikes it. The rope is tied
+                # to the top of the head and is as long as it is drawn (the joint's own anchor on the
+                # head would be the hook itself, a rope of no length that yanks the head into the beam).
                 {"name": "Hook", "layer": 12, "position": [0, r3(head + drop)], "components": [
-                    {"type": "RigidBody", "bodyType": "kinematic"},
-                    {"type": "DistanceJoint", "connectedBody": f"#Props/{name}/Head:RigidBody"}]},
-                sprite_obj("Rope", "box", (0, head + drop / 2), (0.08, drop), color="#6e5430", order=-1)]}
+                    {"type": "RigidBody", "bodyType": "static"},
+                    {"type": "DistanceJoint", "connectedBody": f"#Props/{name}/Head:RigidBody",
+                     "autoConfigureConnectedAnchor": False, "connectedAnchor": [0, crown]}]},
+                sprite_obj("Rope", "box", (0, head + crown + (drop - crown) / 2), (0.08, drop - crown), color="#6e5430",
+                           order=-1)]}
 
 
 def pyramid(props, prefix, x, ground_y):
@@ -366,8 +399,9 @@ def finale():
         for i in range(3):
             props.append(tnt(f"Pickup{k}{i}", bx - 2 + i * 1.3, ledge, pickup=True))
         props.append(worker(f"Watcher{k}", bx + 2.2, ledge, reach=0.4))
-    # The gallows: men hanging from a beam at a rider's height.
-    beam = h(115) + 8.6
+    # The gallows: men hanging from a beam at a rider's height (their feet at the height of the car's
+    # bonnet, so a vehicle driving through strikes them).
+    beam = h(115) + 6.2
     props.append(block("Gallows", 117, beam + 0.3, 12, 0.6, color="#6b4a32"))
     for i, x in enumerate([113, 117, 121]):
         props.append(hanged(f"Hanged{i}", x, beam))
@@ -382,8 +416,9 @@ def finale():
     props.append(oil("Oil", 190, h(190), width=6))
     props.append(worker("Stoker", 191, h(191), reach=2))
     # Presses.
-    for i, x in enumerate([214, 234]):
-        props.append(press_at(f"Press{i}", x, h(x), gap=3.6))
+    xs = [214, 234]
+    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6)
+    for i, x in enumerate(xs):
         props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
     # The jump over the grinder pit, a man on the plank over it.
     props.append(inst("grinder", lip + 5, pit + 3.5, "Grinder"))
@@ -393,7 +428,7 @@ def finale():
     for i, x in enumerate([lip + 62, lip + 76]):
         saw_on_arm(props, f"Blade{i}", x, h(x), speed=540)
     for k, x in enumerate([lip + 92, lip + 104]):
-        top = h(x) + 12
+        top = h(x) + 8.2  # the log at the height of a rider sitting up on the car
         props.append(block(f"Beam{k}", x, top + 0.3, 4, 0.6, color="#6f6962"))
         props += hanging_log(f"Log{k}", x, top)
     props.append(inst("mover", lip + 70, h(lip + 70) + 17, "AdTrolley"))
@@ -421,6 +456,17 @@ def finale():
                     clouds=[(30, G0 + 27, 1.2), (200, G0 + 24, 1.3), (380, G0 + 28, 1.1), (560, G0 + 25, 1.2)],
                     extra=towers, sun=(40, 20), sun_color="#ffb870")
     return {"name": "Finale", "children": [back, ground, {"name": "Props", "children": props}]}
+
+
+def log_rope_link():
+    """A link of the logs' ropes: the shared rope link (0.15 kg) under a 2.5 kg log made the pair
+    jig without end (Box2D's joints give way between bodies of very different masses); a heavier,
+    damped link holds it still and lets the rope and log sleep together."""
+    return {"name": "RopeLink", "layer": 14, "components": [
+        {"type": "RigidBody", "mass": 1.0, "linearDamping": 0.8, "angularDamping": 1.0, "groupSleep": True},
+        {"type": "CapsuleCollider", "size": [0.16, 0.9]},
+        {"type": "HingeJoint", "anchor": [0, 0.5]},
+        {"type": "Sprite", "sprite": "ropeLink", "sortingOrder": 0}]}
 
 
 # ---------------------------------------------------------------- drawings
@@ -472,4 +518,5 @@ if __name__ == '__main__':
     write(OUT + 'gauntlet.json', gauntlet())
     write(OUT + 'finale.json', finale())
     write(os.path.join(DATA, 'sprites', 'levels_late.json'), sprites())
+    write(os.path.join(DATA, 'templates', 'props', 'log_rope_link.json'), log_rope_link())
     print("written")

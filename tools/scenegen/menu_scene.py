@@ -26,6 +26,12 @@ ROW_W = 560
 # The list runs from the top of the screen down to the button bar, and its rows share that height:
 # a phone's wider screen is shorter in canvas units. Text is sized for the shortest rows (20:9).
 LIST_TOP, LIST_BOTTOM, CAPTION_H, PAD, ROW_SPACE = 16, 104, 64, 12, 8
+# The bar of buttons along the bottom right, and the offers' button at the bottom left
+# (templates/services/menu_offers: 24 from the left, 300 wide). The narrowest screen in canvas units
+# is 5:4 (1073 wide): the bar leaves a gap of at least 16 there.
+BAR_RIGHT, BAR_W, BAR_GAP = 28, 168, 10
+OFFERS_RIGHT, NARROWEST = 24 + 300, 1073
+assert NARROWEST - (BAR_RIGHT + 4 * BAR_W + 3 * BAR_GAP) >= OFFERS_RIGHT + 16
 
 
 def row_rect(k, n):
@@ -107,22 +113,23 @@ def canvas():
                     "Разбей. Получи очки. Купи следующий.", (40, -124), (440, 40), anchor=(0, 1), pivot=(0, 1), size=23,
                     color=CREAM, align="left", shadow="#2b2118d0")
 
-    def bar_button(name, x, key, en, ru, sprite_icon, actions, color=None):
+    def bar_button(name, k, key, en, ru, sprite_icon, actions, color=None):
         path = "%s/%s" % (M, name)
+        x = -(BAR_RIGHT + k * (BAR_W + BAR_GAP))
         # The word sits right of the icon, never under it (the Russian ones are long).
-        return button(name, path, (x, 24), (200, 64), [click(MENU)] + actions, anchor=(1, 0), pivot=(1, 0), color=color,
-                      children=[icon("Icon", sprite_icon, (36, 36), (14, 0), anchor=(0, 0.5)),
-                                obj("Label", [rect((54, 0), (140, 60), anchor=(0, 0.5), pivot=(0, 0.5)),
+        return button(name, path, (x, 24), (BAR_W, 64), [click(MENU)] + actions, anchor=(1, 0), pivot=(1, 0), color=color,
+                      children=[icon("Icon", sprite_icon, (34, 34), (12, 0), anchor=(0, 0.5)),
+                                obj("Label", [rect((50, 0), (BAR_W - 56, 60), anchor=(0, 0.5), pivot=(0, 0.5)),
                                               *text(key, en, ru, size=24, color=INK)])])
 
     bar = [
-        bar_button("Replays", -664, "menu.replays", "Replays", "Повторы", "icon/gas",
+        bar_button("Replays", 3, "menu.replays", "Replays", "Повторы", "icon/gas",
                    [call("#%s/RunsDialog:Panel" % M, "Show")], color="#f5ead6"),
-        bar_button("Settings", -452, "menu.settings", "Settings", "Настройки", "icon/gear",
+        bar_button("Settings", 2, "menu.settings", "Settings", "Настройки", "icon/gear",
                    [call("#%s/SettingsPanel:Panel" % M, "Show")]),
-        bar_button("Reset", -240, "menu.reset", "Reset", "Сброс", "icon/trash", [call("#%s/ResetDialog:Panel" % M, "Show")],
+        bar_button("Reset", 1, "menu.reset", "Reset", "Сброс", "icon/trash", [call("#%s/ResetDialog:Panel" % M, "Show")],
                    color="#f5ead6"),
-        bar_button("Exit", -28, "menu.exit", "Quit", "Выход", "icon/exit", [call("#%s/ExitDialog:Panel" % M, "Show")],
+        bar_button("Exit", 0, "menu.exit", "Quit", "Выход", "icon/exit", [call("#%s/ExitDialog:Panel" % M, "Show")],
                    color="#e0735a"),
     ]
     hide = lambda d: [click(MENU), call("#%s/%s:Panel" % (M, d), "Hide")]
@@ -254,6 +261,15 @@ def scene():
         localization(),
         *show(),
         canvas(),
-        *kept_objects("scenes/menu.json"),
+        *[placed_offers(o) for o in kept_objects("scenes/menu.json")],
     ]
     return {"name": "Menu", "objects": objects}
+
+
+def placed_offers(o):
+    """The offers' cross-promotion button (shown once a promotion host answers) goes under the total:
+    beside it, it ran into the level list on 4:3 and 5:4 screens."""
+    if o.get("template") == "@templates/services/menu_offers":
+        o = dict(o)
+        o["fields"] = {"Promo:UiRect": {"position": [40, -290]}}
+    return o

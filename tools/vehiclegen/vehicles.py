@@ -402,11 +402,66 @@ def bicycle_rope():
         f.write(json.dumps(bike, indent=1, ensure_ascii=False) + "\n")
 
 
+# The vehicle's own crash sounds (ImpactSound): the takes of each vehicle's clip, and the speeds
+# (units a second, along the contact's normal) from which a hit is heard and at which it is as loud
+# as it gets. Wheels are heard only from a harder landing than the body: their springs take the
+# bumps of the road.
+IMPACT = {
+    "Car": ("slamCar", 3, 18),
+    "Bicycle": ("slamBike", 2.5, 14),
+    "RocketCart": ("slamRocket", 3, 18),
+    "Tank": ("slamTank", 3, 16),
+    "Quad": ("slamQuad", 3, 18),
+    "GyroCart": ("slamGyro", 3, 16),
+}
+WHEEL_MIN_SPEED = 7
+
+
+def impact_sound(vehicle_):
+    """Gives a vehicle its crash: a voice and the lead ImpactSound on the main body, and an
+    ImpactSound handing its hits to the lead on every other body of the vehicle (wheels, loose
+    parts), the rider's excepted. Run again, it replaces what it added before."""
+    clip, low, full = IMPACT[vehicle_["name"]]
+    body = next(c for c in vehicle_["children"] if c["name"] == "Body")
+    comps = [c for c in body["components"] if c["type"] != "ImpactSound" and not (c["type"] == "AudioSource" and "clip" not in c)]
+    voice = sum(1 for c in comps if c["type"] == "AudioSource")
+    comps.append(comp("AudioSource", priority=96))
+    comps.append(comp("ImpactSound", clips=[f"{clip}{k}" for k in (1, 2, 3)], _audio=f"#Body:AudioSource[{voice}]",
+                      minSpeed=low, fullSpeed=full))
+    body["components"] = comps
+
+    def follow(o):
+        if o["name"] == "Poses":
+            return
+        cs = o.get("components", [])
+        if o is not body and any(c["type"] == "RigidBody" for c in cs):
+            cs = [c for c in cs if c["type"] != "ImpactSound"]
+            wheel_ = any(c["type"] == "CircleCollider" for c in cs) and not any(c["type"] == "Chassis" for c in cs)
+            cs.append(comp("ImpactSound", _lead="#Body:ImpactSound", minSpeed=WHEEL_MIN_SPEED if wheel_ else low))
+            o["components"] = cs
+        for ch in o.get("children", []):
+            follow(ch)
+
+    for ch in vehicle_["children"]:
+        follow(ch)
+    return vehicle_
+
+
+def impact_sounds_by_hand():
+    """The same for the vehicles whose templates are edited by hand."""
+    for name in ("car", "bicycle", "rocket_cart"):
+        path = os.path.join(DATA, 'templates', 'vehicles', name + '.json')
+        v = impact_sound(json.load(open(path)))
+        with open(path, "w") as f:
+            f.write(json.dumps(v, indent=1, ensure_ascii=False) + "\n")
+
+
 if __name__ == "__main__":
     out = os.path.join(DATA, 'templates', 'vehicles')
     bicycle_rope()
-    write(os.path.join(out, 'tank.json'), tank())
-    write(os.path.join(out, 'quad.json'), quad())
-    write(os.path.join(out, 'gyro_cart.json'), gyro())
+    impact_sounds_by_hand()
+    write(os.path.join(out, 'tank.json'), impact_sound(tank()))
+    write(os.path.join(out, 'quad.json'), impact_sound(quad()))
+    write(os.path.join(out, 'gyro_cart.json'), impact_sound(gyro()))
     write(os.path.join(DATA, 'sprites', 'vehicles_more.json'), sprites())
     print("written")

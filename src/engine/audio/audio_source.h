@@ -35,12 +35,14 @@ class AudioSource : public Component {
         playing_ = true;
     }
     void playOnce(const ClipRef& c) { playOnce(c, 1); }
-    void playOnce(const ClipRef& c, float volumeScale) {
+    // `volumeScale` and `pitchScale` stay with this voice: the source's own volume and pitch go on
+    // applying on top of them.
+    void playOnce(const ClipRef& c, float volumeScale, float pitchScale = 1) {
         ++oneShots_;
         lastOneShot_ = c;
         // Bounded: without an audio system nobody takes them.
         if (pending_.size() >= 8) pending_.erase(pending_.begin());
-        pending_.push_back({c, volumeScale});
+        pending_.push_back({c, volumeScale, pitchScale});
     }
     void stop() {
         playing_ = false;
@@ -61,7 +63,7 @@ class AudioSource : public Component {
 
     struct OneShot {
         ClipRef clip;
-        float volumeScale = 1;
+        float volumeScale = 1, pitchScale = 1;
     };
     // The one-shots asked for since the last call, oldest first.
     std::vector<OneShot> takeOneShots() { return std::exchange(pending_, {}); }

@@ -95,7 +95,7 @@ void AudioSystem::updateSource(AudioSource& src, State& st, ClipLibrary& lib, Se
     if (src.stops() != st.stops) {
         st.stops = src.stops();
         mixer_->stop(st.main);
-        for (auto id : st.shots) mixer_->stop(id);
+        for (const State::Shot& shot : st.shots) mixer_->stop(shot.id);
         st.main = 0;
         st.shots.clear();
     }
@@ -109,12 +109,16 @@ void AudioSystem::updateSource(AudioSource& src, State& st, ClipLibrary& lib, Se
     }
     Mixer::Params once = p;
     once.loop = false;
-    for (auto& shot : src.takeOneShots()) {
+    auto scaled = [&once](float volumeScale, float pitchScale) {
         Mixer::Params q = once;
-        q.volume = clampf(p.volume * shot.volumeScale, 0, 1);
+        q.volume = clampf(once.volume * volumeScale, 0, 1);
+        q.pitch = once.pitch * pitchScale;
+        return q;
+    };
+    for (auto& shot : src.takeOneShots()) {
         if (ClipPtr c = clipFor(shot.clip))
-            if (Mixer::VoiceId id = mixer_->play(c, q)) {
-                st.shots.push_back(id);
+            if (Mixer::VoiceId id = mixer_->play(c, scaled(shot.volumeScale, shot.pitchScale))) {
+                st.shots.push_back({id, shot.volumeScale, shot.pitchScale});
                 st.shotsFresh = true;
             }
     }
@@ -124,7 +128,7 @@ void AudioSystem::updateSource(AudioSource& src, State& st, ClipLibrary& lib, Se
         st.mainSent = p;
     }
     if (!st.shots.empty() && (st.shotsFresh || !(once == st.shotsSent))) {
-        for (auto id : st.shots) mixer_->set(id, once);
+        for (const State::Shot& shot : st.shots) mixer_->set(shot.id, scaled(shot.volumeScale, shot.pitchScale));
         st.shotsSent = once;
         st.shotsFresh = false;
     }
@@ -218,7 +222,7 @@ void AudioSystem::update(SceneManager& scenes, double realSeconds) {
             if (AudioSource* src = st.ref.get()) src->setPlaying(false);
         }
         st.shots.erase(std::remove_if(st.shots.begin(), st.shots.end(),
-                                      [&](Mixer::VoiceId id) { return !mixer_->playing(id); }),
+                                      [&](const State::Shot& shot) { return !mixer_->playing(shot.id); }),
                        st.shots.end());
     }
 }

@@ -54,7 +54,11 @@ class AudioSystem {
         Ref<AudioSource> ref;
         uint32_t plays = 0, stops = 0;
         Mixer::VoiceId main = 0;
-        std::vector<Mixer::VoiceId> shots;
+        struct Shot {
+            Mixer::VoiceId id;
+            float volumeScale, pitchScale;  // kept: the source's settings apply on top of them
+        };
+        std::vector<Shot> shots;
         bool seen = false;
         // What the voices were last given: a setting handed on again changes nothing.
         Mixer::Params mainSent, shotsSent;

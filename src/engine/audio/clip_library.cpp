@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/audio/impact_synth.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/vehicle_synth.h"
 #include "engine/core/services.h"
@@ -38,7 +39,9 @@ bool ClipLibrary::has(std::string_view name) const {
     if (files_.count(name) || cache_.count(name)) return true;
     auto& b = builtinClipNames();
     auto& v = vehicleClipNames();
-    return std::find(b.begin(), b.end(), name) != b.end() || std::find(v.begin(), v.end(), name) != v.end();
+    auto& i = impactClipNames();
+    return std::find(b.begin(), b.end(), name) != b.end() || std::find(v.begin(), v.end(), name) != v.end() ||
+           std::find(i.begin(), i.end(), name) != i.end();
 }
 
 ClipPtr ClipLibrary::get(std::string_view name, std::string* error) {
@@ -60,9 +63,14 @@ ClipPtr ClipLibrary::get(std::string_view name, std::string* error) {
         clip = std::make_shared<AudioClip>(
             std::string(name), std::max(8000, rate_), vframes,
             [n = std::string(name), r = rate_] { return synthesizeVehicleClip(n, r)->samples; });
+    } else if (size_t iframes = defer_ ? impactClipFrames(name, rate_) : 0) {
+        clip = std::make_shared<AudioClip>(
+            std::string(name), std::max(8000, rate_), iframes,
+            [n = std::string(name), r = rate_] { return synthesizeImpactClip(n, r)->samples; });
     } else {
         clip = synthesizeClip(name, rate_);
         if (!clip) clip = synthesizeVehicleClip(name, rate_);
+        if (!clip) clip = synthesizeImpactClip(name, rate_);
         if (!clip) {
             if (error) *error = "no sound clip named \"" + std::string(name) + "\"";
             return nullptr;
@@ -75,6 +83,7 @@ ClipPtr ClipLibrary::get(std::string_view name, std::string* error) {
 std::vector<std::string> ClipLibrary::names() const {
     std::vector<std::string> out = builtinClipNames();
     for (const std::string& n : vehicleClipNames()) out.push_back(n);
+    for (const std::string& n : impactClipNames()) out.push_back(n);
     for (auto& [n, f] : files_) out.push_back(n);
     for (auto& [n, c] : cache_) out.push_back(n);
     std::sort(out.begin(), out.end());

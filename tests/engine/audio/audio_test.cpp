@@ -286,6 +286,29 @@ TEST_F(AudioSystemTest, PlayRestartsAndPlayOnceOverlaps) {
     EXPECT_EQ(audio->oneShotVoices(src), 2u);
 }
 
+// A one-shot keeps the loudness and pitch it was asked for as the source's own settings go on
+// reaching its voice frame after frame (a knock played softly stayed soft for its first frame only).
+TEST_F(AudioSystemTest, AOneShotKeepsItsOwnVolumeAndPitchUnderTheSources) {
+    struct Case {
+        float volumeScale, pitchScale, sourceVolume;
+        double stillPlaying, ended;
+    } cases[] = {{0.5f, 1, 1, 0.95, 1.05}, {0.3f, 2, 0.5f, 0.45, 0.55}, {1, 0.5f, 1, 1.95, 2.05}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volumeScale);
+        src->volume = c.sourceVolume;
+        src->playOnce(ClipRef{"flat"}, c.volumeScale, c.pitchScale);
+        run(0.1);
+        EXPECT_NEAR(audio->lastPeak(), 0.25f * c.volumeScale * c.sourceVolume, 1e-4f);
+        src->volume = c.sourceVolume * 0.5f;  // the source's own changes still apply on top
+        run(0.1);
+        EXPECT_NEAR(audio->lastPeak(), 0.125f * c.volumeScale * c.sourceVolume, 1e-4f);
+        run(c.stillPlaying - 0.2);
+        EXPECT_EQ(audio->oneShotVoices(src), 1u);
+        run(c.ended - c.stillPlaying);
+        EXPECT_EQ(audio->oneShotVoices(src), 0u);
+    }
+}
+
 TEST_F(AudioSystemTest, MasterVolumeAndMuteSilenceTheOutput) {
     src->loop = true;
     src->play();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/clip_library.h"
+#include "engine/audio/impact_synth.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/vehicle_synth.h"
 
@@ -98,6 +99,53 @@ TEST(VehicleSounds, TheClipLibraryKnowsThemByName) {
     }
     auto names = lib.names();
     EXPECT_NE(std::find(names.begin(), names.end(), "tankRev"), names.end());
+}
+
+}  // namespace
+}  // namespace wl
+
+namespace wl {
+namespace {
+
+// The vehicles' crash sounds: three takes each, not the same samples, each made the same way every
+// time, in range, starting and ending without a click; the tank's sits lowest, the bicycle's
+// rattle highest with no low end.
+TEST(ImpactSounds, ThreeTakesOfEachInRangeAndEachVehicleItsOwnWeight) {
+    ASSERT_EQ(impactClipNames().size(), 18u);
+    ClipLibrary lib;
+    lib.deferSynthesis(true);
+    for (const std::string& name : impactClipNames()) {
+        SCOPED_TRACE(name);
+        ClipPtr a = synthesizeImpactClip(name, kRate), b = synthesizeImpactClip(name, kRate);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->samples, b->samples);
+        EXPECT_EQ(a->samples.size(), impactClipFrames(name, kRate));
+        EXPECT_GT(a->seconds(), 0.2);
+        EXPECT_LT(a->seconds(), 1.0);
+        float peak = 0;
+        for (float x : a->samples) peak = std::max(peak, std::fabs(x));
+        EXPECT_LE(peak, 1.0f);
+        EXPECT_GT(peak, 0.5f);
+        EXPECT_LT(std::fabs(a->samples.front()), 0.01f);
+        EXPECT_LT(std::fabs(a->samples.back()), 0.01f);
+        EXPECT_TRUE(lib.has(name));
+        ClipPtr deferred = lib.get(name);
+        ASSERT_TRUE(deferred);
+        EXPECT_EQ(deferred->frames(), a->samples.size()) << "its length known before it is made";
+    }
+    for (const char* kind : {"slamCar", "slamTank", "slamBike"}) {
+        ClipPtr one = synthesizeImpactClip(std::string(kind) + "1"), two = synthesizeImpactClip(std::string(kind) + "2");
+        EXPECT_NE(one->samples, two->samples) << kind;
+    }
+    EXPECT_FALSE(synthesizeImpactClip("slamCar4"));
+    EXPECT_FALSE(synthesizeImpactClip("slamHorse1"));
+    EXPECT_EQ(impactClipFrames("slam", kRate), 0u);
+
+    ClipPtr tank = synthesizeImpactClip("slamTank1"), car = synthesizeImpactClip("slamCar1"),
+            bike = synthesizeImpactClip("slamBike1");
+    EXPECT_LT(shareAbove(tank->samples, 400), shareAbove(car->samples, 400));
+    EXPECT_GT(shareAbove(bike->samples, 400), 0.6) << "a light frame: no thump under the rattle";
+    EXPECT_GT(tank->seconds(), car->seconds()) << "heavy armour rings on";
 }
 
 }  // namespace
