@@ -213,6 +213,7 @@ static bool startRun(const CommandLine& cl, GameApp& app, std::unique_ptr<Replay
         std::string e;
         ReplayStart st;
         st.dataHash = gameDataHash(cl);
+        st.ads = adHostToName(app);
         rec = std::make_unique<ReplayRecorder>(cl.recordFile, cl.seed, scene, *app.services().prefs, st, e);
         if (!rec->ok()) {
             std::fprintf(stderr, "wreckline: %s\n", e.c_str());

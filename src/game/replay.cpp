@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "game/game_app.h"
+#include "platform/platform.h"
+#include "services/service_settings.h"
 
 namespace wl {
 
@@ -423,6 +425,17 @@ FrameInput Replay::input(size_t i) const {
     const uint32_t t0 = i ? frames_[i - 1].touchEnd : 0;
     in.touches.assign(touches_.begin() + t0, touches_.begin() + f.touchEnd);
     return in;
+}
+
+std::string adHostToName(GameApp& app) {
+    Services& s = app.services();
+    if (!s.platform || !s.prefs) return {};
+    const std::string& own = s.platform->options().ads;
+    // What a replay would pick from the recorded preferences, with no host named.
+    // (Its warning about a bad setting was said when this game started.)
+    Log quiet;
+    quiet.setSink([](std::string_view) {});
+    return own == platformOptions(*s.prefs, quiet, true, "").ads ? std::string() : own;
 }
 
 }  // namespace wl

@@ -85,6 +85,13 @@ private:
     std::vector<Touch> touches_;
 };
 
+class GameApp;
+
+// The ad host a recording of this game has to name (`ReplayStart::ads`) so that its replay, a
+// headless game, gets the same one: empty when that game would pick it by itself (a headless run's
+// recording host), else the host (a window's desktop sheets, or one asked for with --ads).
+std::string adHostToName(GameApp& app);
+
 class ReplayRecorder {
 public:
     // Writes the header at once; `error` is set when the file cannot be written.

@@ -33,7 +33,7 @@ void AccessibilityOptions::applyTextSize() {
 }
 
 void AccessibilityOptions::showChoices() {
-    LocalizationManager* m = LocalizationManager::instance.get();
+    LocalizationManager* m = LocalizationManager::of(scene());
     auto word = [&](const char* key, const char* fallback) {
         const std::string* w = m ? m->findWord(key) : nullptr;
         return w ? *w : std::string(fallback);

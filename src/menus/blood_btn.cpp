@@ -14,7 +14,7 @@ void BloodBtn::describe(Describer<BloodBtn>& d) {
 }
 
 std::string BloodBtn::word(const std::string& key, const char* fallback) const {
-    LocalizationManager* m = LocalizationManager::instance.get();
+    LocalizationManager* m = LocalizationManager::of(scene());
     const std::string* w = (m && !key.empty()) ? m->findWord(key) : nullptr;
     return w ? *w : fallback;
 }

@@ -30,7 +30,7 @@ void PreRunPanel::onFrame() {
     const std::string& name = pose->_pose[size_t(pose->curPose)]->name();
     if (name == shownPose_) return;
     shownPose_ = name;
-    LocalizationManager* m = LocalizationManager::instance.get();
+    LocalizationManager* m = LocalizationManager::of(scene());
     const std::string* w = m ? m->findWord(poseKeyPrefix + name) : nullptr;
     _poseName->setText(w ? *w : name);
 }

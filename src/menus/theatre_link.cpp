@@ -10,9 +10,7 @@
 namespace wl {
 
 std::string sceneWord(Scene& scene, const std::string& key, const std::string& fallback) {
-    // The scene's own first: a theatre's game of its own may have taken the shared place since.
-    LocalizationManager* m = scene.find<LocalizationManager>();
-    if (!m) m = LocalizationManager::instance.get();
+    LocalizationManager* m = LocalizationManager::of(scene);
     const std::string* w = m ? m->findWord(key) : nullptr;
     return w ? *w : fallback;
 }

@@ -19,7 +19,7 @@ bool LocaleString::refresh() {
         log().error("LocaleString on \"" + object().path() + "\": no text label on it or below it");
         return false;
     }
-    LocalizationManager* m = LocalizationManager::instance.get();
+    LocalizationManager* m = LocalizationManager::of(scene());
     if (!m) {
         log().error("LocaleString on \"" + object().path() + "\": no localisation manager");
         return false;

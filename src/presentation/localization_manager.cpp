@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/prefs.h"
 #include "engine/core/services.h"
 #include "presentation/system_language.h"
@@ -12,7 +14,19 @@
 
 namespace wl {
 
-Ref<LocalizationManager> LocalizationManager::instance;
+LocalizationManager* LocalizationManager::of(const Scene& scene) {
+    auto newest = [](const Scene& s) -> LocalizationManager* {
+        std::vector<LocalizationManager*> all = s.findAll<LocalizationManager>();
+        return all.empty() ? nullptr : all.back();
+    };
+    if (LocalizationManager* m = newest(scene)) return m;
+    SceneManager* game = scene.services().scenes;
+    if (!game) return nullptr;
+    if (Scene* active = game->active(); active && active != &scene)
+        if (LocalizationManager* m = newest(*active)) return m;
+    if (&game->persistent() != &scene) return newest(game->persistent());
+    return nullptr;
+}
 
 void LocalizationManager::describe(Describer<LocalizationManager>& d) {
     d.field("tags", &LocalizationManager::tags)
@@ -125,7 +139,6 @@ bool LocalizationManager::load(std::string_view text, const std::string& file) {
 }
 
 void LocalizationManager::onCreate() {
-    instance = this;
     if (systemLanguage.empty()) systemLanguage = wl::systemLanguage();
     SetLang(std::string(languageFor(systemLanguage)));
 

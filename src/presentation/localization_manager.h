@@ -17,6 +17,8 @@
 
 namespace wl {
 
+class Scene;
+
 class LocalizationManager : public Component {
     WL_COMPONENT(LocalizationManager)
   public:
@@ -32,8 +34,11 @@ class LocalizationManager : public Component {
     using WordTable = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
     using Languages = std::unordered_map<std::string, WordTable, StringHash, std::equal_to<>>;
 
-    // The manager text items ask; each manager takes the place when it is created.
-    static Ref<LocalizationManager> instance;
+    // The manager the texts of `scene` ask: the scene's own (the newest, should there be more),
+    // else that of its game's active scene (for the objects kept across loads), else one kept
+    // across loads. Each game has its own: two games in one process (a replay's beside the
+    // player's) never share one. Null when there is none.
+    static LocalizationManager* of(const Scene& scene);
 
     std::vector<std::string> tags{"EN", "RU"};
     std::string languageFile = "words.xml";  // below the data folder

@@ -125,6 +125,37 @@ TEST(ReplayOfAWindowRun, TouchesOnAScreenOfAnotherSizeHitTheSameControlsInTheRep
     std::filesystem::remove_all(dir);
 }
 
+// A recording names the ad host its run had when a replay would not pick it by itself, and the
+// replay takes it: a run with the window's desktop sheets replays with them to the same report (with
+// the recording host instead, the finish's interstitial was asked of another host). A headless run
+// on the recording host names none and stays a plain recording.
+TEST(ReplayOfAWindowRun, TheRecordingNamesItsAdHostAndTheReplayUsesIt) {
+    const std::string dir = tempDir("replay-host");
+    struct Case {
+        const char* ads;
+        const char* named;  // the "ads" line, or none
+    } cases[] = {{"desktop", "desktop"}, {"off", "off"}, {"", nullptr}, {"record", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ads);
+        const std::string file = dir + "/run-" + c.ads + ".rec";
+        const std::string ads = *c.ads ? std::string(" --ads ") + c.ads : std::string();
+        const std::string live = runGame("--headless --prefs " + dir + "/prefs-" + c.ads + ads +
+                                         " --scene 2 --level 0 --seconds 40 --hold Jump --record " + file +
+                                         " --report json");
+        JsonError e;
+        auto report = parseJson(live, e);
+        ASSERT_TRUE(report && report->find("finish")) << live;
+        EXPECT_TRUE(report->find("finish")->boolean) << "the run reaches the finish and its interstitial";
+        std::ifstream in(file);
+        std::string line, named;
+        while (std::getline(in, line))
+            if (line.rfind("ads ", 0) == 0) named = line.substr(4);
+        EXPECT_EQ(named, c.named ? c.named : "");
+        EXPECT_EQ(runGame("--replay " + file + " --report json"), live);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ReplayOfAWindowRun, AResizedWindowIsReplayedAtEachFramesSize) {
     const std::string dir = tempDir("replay-resize");
     const std::string file = dir + "/run.rec";

@@ -94,7 +94,7 @@ TEST_F(LocalizationTest, OnlyARussianSystemGetsRussianAndTheSystemOverridesTheSa
         LocalizationManager* m = create(c.system);
         EXPECT_EQ(m->GetLang(), c.lang) << c.system;
         EXPECT_EQ(ts.services.prefs->get(keys::language), c.lang) << c.system;
-        EXPECT_EQ(LocalizationManager::instance.get(), m);
+        EXPECT_EQ(LocalizationManager::of(*ts.scene), m) << "the newest is the one asked";
     }
 }
 
@@ -190,11 +190,44 @@ TEST_F(LocalizationTest, TextItemsTakeTheirWordOnceAndKeepTheSceneTextWhenTheLoo
     EXPECT_EQ(missing->text, "scene text");
 
     // A language change shows only where a text refreshes.
-    LocalizationManager::instance->SetLang("EN");
+    LocalizationManager::of(*ts.scene)->SetLang("EN");
     ts.frame();
     EXPECT_EQ(own->text, "Играть");
     own->object().get<LocaleString>()->RefreshString();
     EXPECT_EQ(own->text, "Play");
+}
+
+// Two games in one process (a replay's game beside the player's) each have their own words: the
+// second's manager takes nothing from the first, and what is kept across loads asks its own game's.
+TEST_F(LocalizationTest, EachGameHasItsOwnManagerAndObjectsKeptAcrossLoadsAskTheirGames) {
+    write(kWords);
+    LocalizationManager* mine = create("ru");
+    TestScene other;
+    other.services.dataDir = dir.string();
+    SceneObject* o = other.scene->createDetached("Localization");
+    auto* theirs = o->add<LocalizationManager>();
+    theirs->systemLanguage = "en";
+    other.scene->attach(o);
+    EXPECT_EQ(LocalizationManager::of(*ts.scene), mine);
+    EXPECT_EQ(LocalizationManager::of(*other.scene), theirs);
+
+    auto item = [](TestScene& t, Scene& in) {
+        SceneObject* x = in.createDetached("Item");
+        TextLabel* label = x->add<TextLabel>();
+        x->add<LocaleString>()->Key = "play";
+        in.attach(x);
+        t.frame();
+        return label;
+    };
+    EXPECT_EQ(item(ts, *ts.scene)->text, "Играть");
+    EXPECT_EQ(item(other, *other.scene)->text, "Play");
+    EXPECT_EQ(item(ts, ts.manager->persistent())->text, "Играть") << "kept across loads: its game's active scene";
+    EXPECT_EQ(item(other, other.manager->persistent())->text, "Play");
+
+    // A game whose scene has no manager finds none, not another game's.
+    TestScene bare;
+    EXPECT_EQ(LocalizationManager::of(*bare.scene), nullptr);
+    EXPECT_EQ(LocalizationManager::of(bare.manager->persistent()), nullptr);
 }
 
 }  // namespace
