@@ -164,22 +164,38 @@ def switching_ramp(name, x, y, approach=14):
         "children": [look("Low", low, "#b8704a", True), look("Tall", tall, "#b8704a", False)]}
 
 
-def rope_bridge(name, x0, x1, y, planks=14, mass=2.0):
+def rope_bridge(name, x0, x1, y, planks=14, mass=2.0, sag=0.8):
     """Planks hung on hinges from post to post: it sags as the vehicle crosses. Ground to the
-    vehicle (layer 11, harmless)."""
-    w = (x1 - x0) / planks
+    vehicle (layer 11, harmless). The planks are laid on the curve the bridge hangs in, `sag` below
+    the posts in the middle: laid out straight, its chain was exactly as long as the span, so it
+    could sag only by pulling its hinges apart, and it bobbed on them for the whole run."""
+    pts = []
+    for i in range(planks + 1):
+        t = i / planks
+        pts.append((x0 + (x1 - x0) * t, y - sag * (1 - (2 * t - 1) ** 2)))
     out = []
     for i in range(planks):
-        cx = x0 + w * (i + 0.5)
-        hinge = {"type": "HingeJoint", "anchor": [r3(-w / 2), 0]}
+        (ax, ay), (bx, by) = pts[i], pts[i + 1]
+        w = math.hypot(bx - ax, by - ay)
+        rot = math.degrees(math.atan2(by - ay, bx - ax))
+        # The plank's object is scaled to (w, 0.5) for its picture, and its collider and hinge anchors
+        # are in that scaled frame: (±0.5, 0) are its ends. (Given in world units, they were scaled
+        # again: every box twice as long and each hinge at the next plank's centre, the end planks
+        # lying on the road on both sides, and the bridge never came to rest.)
+        hinge = {"type": "HingeJoint", "anchor": [-0.5, 0]}
         if i:
             hinge["connectedBody"] = f"#Props/{name}{i - 1}:RigidBody"
-        comps = [{"type": "RigidBody", "mass": mass, "angularDamping": 2, "linearDamping": 0.3},
-                 {"type": "BoxCollider", "size": [r3(w * 0.96), 0.3], "sharedMaterial": "Wood"}, hinge]
+        box = {"type": "BoxCollider", "size": [0.96, 0.6], "sharedMaterial": "Wood"}
+        if i in (0, planks - 1):
+            # Kept clear of the cliff's edge: a plank end resting on the ground while hinged to the
+            # post is a contact and a joint that fight for ever.
+            box["size"] = [0.8, 0.6]
+            box["offset"] = [0.08 if i == 0 else -0.08, 0]
+        comps = [{"type": "RigidBody", "mass": mass, "angularDamping": 2, "linearDamping": 1.0, "groupSleep": True}, box, hinge]
         if i == planks - 1:
-            comps.append({"type": "HingeJoint", "anchor": [r3(w / 2), 0]})  # to the far post
-        out.append(sprite_obj(f"{name}{i}", "plankRope", (cx, y), (w, 0.5), order=1, tag="Concrete", layer=11,
-                              extra=comps))
+            comps.append({"type": "HingeJoint", "anchor": [0.5, 0]})  # to the far post
+        out.append(sprite_obj(f"{name}{i}", "plankRope", ((ax + bx) / 2, (ay + by) / 2), (w, 0.5), order=1, rot=rot,
+                              tag="Concrete", layer=11, extra=comps))
     for i, px in enumerate([x0, x1]):
         out.append(scenery(f"{name}Post{i}", "boxOutlined", px, y + 1.2, 0.4, 3.2, color="#6b4a32", order=2))
     return out
@@ -217,7 +233,7 @@ def canyon():
                   "children": [mesh("Look", raft, "#8c6a44", 1, outline=INK, ow=0.08)] +
                               [sprite_obj(f"Seam{i}", "box", (3.0 + i * 1.45, 0.1), (0.06, 0.18), color="#6e5034", order=2)
                                for i in range(20)]})
-    props += rope_bridge("Plank", bridge0, bridge0 + 20, h(bridge0) - 0.15, planks=10, mass=3)
+    props += rope_bridge("Plank", bridge0, bridge0 + 20, h(bridge0) - 0.15, planks=10, mass=3, sag=0.8)
     # Cable cars drifting back along the valley, high overhead.
     props.append(scenery("Cable", "box", 300, h(300) + 14.5, 260, 0.08, color="#3b3733", order=-6))
     for i, (x, sp) in enumerate([(330, 1.2), (450, 1.6), (560, 1.4)]):

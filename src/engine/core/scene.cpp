@@ -107,6 +107,7 @@ void Scene::createComponent(Component* c) {
     if (c->created_ || !c->alive()) return;
     if (!c->object_->activeInHierarchy_) return;
     c->created_ = true;
+    startsStale_ = true;
     c->onCreate();
     if (c->enabled_ && c->object_->activeInHierarchy_) enableComponent(c);
 }
@@ -118,6 +119,7 @@ void Scene::enableComponent(Component* c) {
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
         pendingStart_.push_back(c);
+        startsStale_ = true;
     }
 }
 
@@ -156,6 +158,7 @@ void Scene::componentAdded(Component* c) {
 
 void Scene::objectActiveChanged(SceneObject* o) {
     changeStamp_ = nextChangeStamp();
+    startsStale_ = true;
     if (o->activeInHierarchy_) {
         std::vector<Component*> list;
         for (auto& c : o->components_) list.push_back(c.get());
@@ -179,6 +182,7 @@ void Scene::objectActiveChanged(SceneObject* o) {
 }
 
 void Scene::componentEnabledChanged(Component* c) {
+    startsStale_ = true;
     if (!c->created_) {
         if (c->enabled_ && c->object_->activeInHierarchy_) createComponent(c);
         return;
@@ -289,7 +293,8 @@ SceneObject* Scene::findByName(std::string_view name) const {
 }
 
 void Scene::runPendingStarts() {
-    if (pendingStart_.empty()) return;
+    if (pendingStart_.empty() || !startsStale_) return;
+    startsStale_ = false;
     // Starts may spawn more objects; those wait for the next pass unless they are ready now. The
     // list walked is one of a few kept for this (a start may run a pass of its own).
     std::vector<Component*> list;
@@ -516,6 +521,7 @@ void Scene::transferRoot(SceneObject* root, Scene& to) {
             if (raw->startQueued_) {
                 std::erase(pendingStart_, raw);
                 to.pendingStart_.push_back(raw);
+                to.startsStale_ = true;
             }
         }
         keep->slot_ = to.objects_.size();

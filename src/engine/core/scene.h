@@ -174,6 +174,10 @@ private:
     // loops of a step and of a frame walk only these.
     std::vector<Component*> stepList_, frameList_;
     std::vector<Component*> pendingStart_;
+    // Whether something that could let a pending start go ahead (a component queued, created or
+    // enabled, an object switched on or off) happened since the last walk of pendingStart_: a
+    // list of components waiting on objects still switched off is not walked again for nothing.
+    bool startsStale_ = false;
     mutable std::vector<Bucket> buckets_;
     std::unordered_map<std::type_index, size_t> bucketIndex_;
     mutable std::vector<TypeBuckets> typeBuckets_;  // by type slot

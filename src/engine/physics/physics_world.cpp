@@ -336,7 +336,26 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
         }
     }
 
+    // Whether some component on the object would take the event now (deliverTo's own test).
+    static bool takesNow(SceneObject& o, unsigned bit) {
+        if (o.removing()) return false;
+        for (const auto& comp : o.components())
+            if ((comp->events() & bit) && !comp->removing() && comp->isActiveAndEnabled()) return true;
+        return false;
+    }
+
+    static bool sideTakesNow(const Pair& p, bool sideB, unsigned bit) {
+        Collider* me = sideB ? p.b : p.a;
+        SceneObject& o = me->object();
+        if (takesNow(o, bit)) return true;
+        RigidBody* rb = me->rigidBody_;
+        return rb && !rb->gone_ && &rb->object() != &o && takesNow(rb->object(), bit);
+    }
+
     void emitSide(const Pair& p, bool sideB, EventKind kind) {
+        // Most pairs' events go to nobody at the moment (a switched-off controller on the car, a
+        // disabled hazard): the contact is not put together for them.
+        if (!sideTakesNow(p, sideB, eventBit(p.trigger, int(kind)))) return;
         Collider* me = sideB ? p.b : p.a;
         Collider* other = sideB ? p.a : p.b;
         Contact c = makeContact(p, sideB, kind != EventKind::End);
@@ -347,6 +366,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     }
 
     void emit(uint32_t slot, EventKind kind) {
+        const unsigned bit = eventBit(pairs[slot].trigger, int(kind));
+        if (!sideTakesNow(pairs[slot], false, bit) && !sideTakesNow(pairs[slot], true, bit)) return;
         Pair copy = pairs[slot];  // handlers may end contacts while we hand this one out
         emitSide(copy, false, kind);
         emitSide(copy, true, kind);
