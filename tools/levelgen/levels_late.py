@@ -71,6 +71,18 @@ def waiting_presses(names_xs, road_y, gap, ahead=40):
     return out
 
 
+def share_push(props, *groups):
+    """Crates that stand together share one crate's push and a fifth between them. Each crate's field
+    pushes what is within reach of it, so a man beside a stack of eight was thrown up at two to three
+    hundred units a second and flew out of sight for half a minute (awake, the swept pass on for the
+    whole world the while); now a blast throws him up at about fifty. `groups`: name prefixes."""
+    for prefix in groups:
+        members = [o for o in props if o.get("name", "").startswith(prefix) and
+                   o.get("template") in ("@templates/props/explosive_crate", "@templates/props/pickup_crate")]
+        for o in members:
+            o.setdefault("fields", {})["Explosion/Blast:PushField"] = {"forceMagnitude": round(420 * 1.2 / len(members))}
+
+
 # ---------------------------------------------------------------- 5: Military Base
 def military_base():
     s = Surface(-40, G0 + 30).to(-30, G0 + 30).to(-30, G0)
@@ -324,6 +336,7 @@ def gauntlet():
         props.append(tnt(f"PowderTop{i}", 213.3 + i * 1.3, h(212), stack=1))
     props.append(worker("Powderman", 219.5, h(219.5), reach=0.8))
     props.append(trigger("PowderFuse", 204, h(204) + 3, 1, 8, [("#Props/Powder0:ItemsTnt", "Boom")]))
+    share_push(props, "Powder")
     # The jump over the grinder: it waits in the pit; a man on a plank over it goes in when the
     # vehicle (or its rider) knocks the plank off its mounts.
     props.append(inst("grinder", lip + 5, pit + 3.5, "Grinder"))
@@ -459,6 +472,7 @@ def finale():
     for i, x in enumerate([gap + 84, gap + 87]):
         props.append(worker(f"Bystander{i}", x, h(x), reach=1.5))
     props.append(finish(gap + 92, h(gap + 92)))
+    share_push(props, "Pickup0", "Pickup1", "Store")
     towers = []
     for i, (x, w, t) in enumerate([(10, 14, 26), (70, 12, 20), (140, 16, 30), (220, 12, 24), (300, 18, 32), (380, 12, 22),
                                    (460, 16, 28), (540, 12, 24), (620, 14, 30)]):

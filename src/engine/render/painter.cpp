@@ -297,7 +297,7 @@ void Painter::sprite(const SpriteDef& s, const Affine2& toScreen, Color tint) {
         float r = sh.kind == SpriteShape::Kind::Circle ? sh.radius : std::max(sh.size.x, sh.size.y) * 0.5f;
         int segs = segmentsFor(r * scale);
         if (sh.outlineWidth > 0 && sh.outline.a > 0)
-            draw(sh, sh.outlineWidth, segs, toSdl(mul(sh.outline, tint)));
+            draw(sh, sh.outlineWidth, segs, toSdl(sh.outlineUnder(tint)));
         if (sh.filled && sh.fill.a > 0) draw(sh, 0, segs, toSdl(mul(sh.fill, tint)));
     }
 }

@@ -141,12 +141,12 @@ bool insideConvex(Vec2 q, const Vec2* t, int n, float sign) {
 void buildPattern(const SpriteDef& def, Color tint, float pixelsPerTile, PatternTris& out) {
     std::vector<Vec2> b;
     std::vector<int> idx;
-    auto add = [&](float grow, Color col, const SpriteShape& sh) {
+    auto add = [&](float grow, Color col, const SpriteShape& sh) {  // `col` already under the tint
         float r = sh.kind == SpriteShape::Kind::Circle ? sh.radius : std::max(sh.size.x, sh.size.y) * 0.5f;
         sh.boundary(grow, Painter::segmentsFor(r * pixelsPerTile), b);
         idx.clear();
         triangulate(b.data(), int(b.size()), idx);
-        SDL_Color c = toSdl(mul(col, tint));
+        SDL_Color c = toSdl(col);
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             out.pts.insert(out.pts.end(), {b[size_t(idx[i])], b[size_t(idx[i + 1])], b[size_t(idx[i + 2])]});
             out.colors.push_back(c);
@@ -157,8 +157,8 @@ void buildPattern(const SpriteDef& def, Color tint, float pixelsPerTile, Pattern
         }
     };
     for (auto& sh : def.shapes) {
-        if (sh.outlineWidth > 0 && sh.outline.a > 0) add(sh.outlineWidth, sh.outline, sh);
-        if (sh.filled && sh.fill.a > 0) add(0, sh.fill, sh);
+        if (sh.outlineWidth > 0 && sh.outline.a > 0) add(sh.outlineWidth, sh.outlineUnder(tint), sh);
+        if (sh.filled && sh.fill.a > 0) add(0, mul(sh.fill, tint), sh);
     }
 }
 

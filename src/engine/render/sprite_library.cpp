@@ -136,6 +136,12 @@ struct Reader {
         return true;
     }
 
+    bool boolean(const JsonValue& v, bool& out, const char* what) {
+        if (!v.isBool()) return fail(v, std::string(what) + " must be true or false, found " + v.typeName());
+        out = v.boolean;
+        return true;
+    }
+
     bool vec2(const JsonValue& v, Vec2& out, const char* what) {
         if (!v.isArray() || v.array.size() != 2 || !v.array[0].isNumber() || !v.array[1].isNumber())
             return fail(v, std::string(what) + " must be [x, y]");
@@ -181,7 +187,7 @@ struct Reader {
         return fail(v, std::string(what) + " must be \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
     }
 
-    bool shape(const JsonValue& v, SpriteShape& s, const Color& defOutline, float defWidth) {
+    bool shape(const JsonValue& v, SpriteShape& s, const Color& defOutline, float defWidth, bool defTinted) {
         if (!v.isObject()) return fail(v, "a shape must be an object with a \"type\"");
         const JsonValue* type = v.find("type");
         if (!type || !type->isString())
@@ -198,6 +204,7 @@ struct Reader {
                                    "\" (circle, ellipse, box, roundedBox, capsule or polygon)");
         s.outline = defOutline;
         s.outlineWidth = defWidth;
+        s.outlineTinted = defTinted;
         bool haveSize = false, haveRadius = false;
         for (auto& [key, val] : v.object) {
             bool ok = true;
@@ -222,6 +229,8 @@ struct Reader {
                     ok = color(val, s.outline, "\"outline\"");
             } else if (key == "outlineWidth")
                 ok = number(val, s.outlineWidth, "\"outlineWidth\"");
+            else if (key == "outlineTint")
+                ok = boolean(val, s.outlineTinted, "\"outlineTint\"");
             else if (key == "points") {
                 if (!val.isArray()) return fail(val, "\"points\" must be an array of [x, y]");
                 s.points.clear();
@@ -268,6 +277,7 @@ std::string SpriteLibrary::addJson(std::string_view text, const std::string& fil
             return (r.fail(val, "sprite \"" + name + "\" must be an object with \"shapes\""), r.error);
         Color defOutline{0.14f, 0.1f, 0.08f, 1};
         float defWidth = 0;
+        bool defTinted = true;
         const JsonValue* shapes = nullptr;
         for (auto& [key, v] : val.object) {
             if (key == "shapes")
@@ -276,6 +286,8 @@ std::string SpriteLibrary::addJson(std::string_view text, const std::string& fil
                 if (!r.color(v, defOutline, "\"outline\"")) return r.error;
             } else if (key == "outlineWidth") {
                 if (!r.number(v, defWidth, "\"outlineWidth\"")) return r.error;
+            } else if (key == "outlineTint") {
+                if (!r.boolean(v, defTinted, "\"outlineTint\"")) return r.error;
             } else
                 return (r.fail(v, "unknown sprite field \"" + key + "\" in \"" + name + "\""), r.error);
         }
@@ -285,7 +297,7 @@ std::string SpriteLibrary::addJson(std::string_view text, const std::string& fil
         def.name = name;
         for (auto& sv : shapes->array) {
             SpriteShape s;
-            if (!r.shape(sv, s, defOutline, defWidth)) return r.error;
+            if (!r.shape(sv, s, defOutline, defWidth, defTinted)) return r.error;
             def.shapes.push_back(std::move(s));
         }
         Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};

@@ -7,6 +7,7 @@
 //   { "crate": { "outline": "#2b2118", "outlineWidth": 0.06,
 //                "shapes": [ { "type": "box", "size": [1, 1], "fill": "#c58a4a" },
 //                            { "type": "polygon", "points": [[-0.4,-0.4],[0.4,0.4],[0.3,0.4]] } ] } }
+// "outlineTint": false (on the sprite or a shape) keeps the outline's colour whatever the tint.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,10 +34,18 @@ struct SpriteShape {
     bool filled = true;
     Color outline{0, 0, 0, 1};
     float outlineWidth = 0;  // local units, drawn outside the fill
+    // False: the outline keeps its own colour under the sprite's tint (only the tint's alpha
+    // applies), so a dark-tinted figure can still have a light edge.
+    bool outlineTinted = true;
 
     // The outline of the shape grown by `grow` units, counter-clockwise. `segments` is the number of
     // cuts a whole circle gets (round parts use a share of it).
     void boundary(float grow, int segments, std::vector<Vec2>& out) const;
+    // The outline's colour under `tint`.
+    Color outlineUnder(Color tint) const {
+        if (!outlineTinted) return Color{outline.r, outline.g, outline.b, outline.a * tint.a};
+        return Color{outline.r * tint.r, outline.g * tint.g, outline.b * tint.b, outline.a * tint.a};
+    }
     // Largest distance of any drawn point from the sprite origin.
     float extent() const;
 };

@@ -28,7 +28,10 @@ constexpr const char* kSprites = R"({
   "whiteBox":  { "shapes": [ { "type": "box", "size": [2, 2], "fill": "#ffffff" } ] },
   "arrow":     { "shapes": [ { "type": "polygon", "points": [[-1, -1], [1, 0], [-1, 1]], "fill": "#ff0000" } ] },
   "ringed":    { "shapes": [ { "type": "circle", "radius": 1, "fill": "#ff0000", "outline": "#0000ff", "outlineWidth": 0.5 } ] },
-  "stripe":    { "shapes": [ { "type": "box", "size": [1, 0.5], "fill": "#0000ff" } ] }
+  "stripe":    { "shapes": [ { "type": "box", "size": [1, 0.5], "fill": "#0000ff" } ] },
+  "rimmed":    { "outline": "#ffff00", "outlineWidth": 0.5, "outlineTint": false,
+                 "shapes": [ { "type": "circle", "radius": 1, "fill": "#ffffff" },
+                             { "type": "box", "size": [1, 1], "center": [4, 0], "fill": "#ffffff", "outlineTint": true } ] }
 })";
 
 struct Rgb {
@@ -187,6 +190,19 @@ TEST_F(RenderTest, OutlineIsDrawnOutsideTheFill) {
     EXPECT_EQ(pixel(s.get(), 100, 50), (Rgb{255, 0, 0}));
     EXPECT_EQ(pixel(s.get(), 112, 50), (Rgb{0, 0, 255}));  // 1.2 units out: in the 0.5 wide outline
     EXPECT_EQ(pixel(s.get(), 117, 50), (Rgb{0, 0, 0}));
+}
+
+// A sprite's outline can keep its own colour under the tint (a dark figure with a light rim); a
+// shape can ask for its outline to be tinted again, and the tint's alpha fades the kept colour too.
+TEST_F(RenderTest, AnUntintedOutlineKeepsItsColourUnderADarkTint) {
+    Sprite* s = addSprite("rimmed", {0, 0, 0});
+    s->color = {0.2f, 0.2f, 0.2f, 1};
+    SurfacePtr a = render();
+    EXPECT_EQ(pixel(a.get(), 100, 50), (Rgb{51, 51, 51}));    // the fill takes the tint
+    EXPECT_EQ(pixel(a.get(), 112, 50), (Rgb{255, 255, 0}));   // its rim does not
+    EXPECT_EQ(pixel(a.get(), 146, 50), (Rgb{51, 51, 0}));     // the box's outline is tinted again
+    s->color = {0.2f, 0.2f, 0.2f, 0};
+    EXPECT_EQ(pixel(render().get(), 112, 50), (Rgb{0, 0, 0})) << "a hidden sprite hides its rim";
 }
 
 TEST_F(RenderTest, MeshFillsItsOutlineAndPatternScrollsWithTheOffset) {
@@ -426,6 +442,8 @@ TEST(SpriteLibraryTest, BrokenDefinitionsNameFileLineAndWhat) {
         {R"({"a": {"shapes": [{"type": "box", "fill": "#12"}]}})", "\"fill\" must be"},
         {R"({"a": {"shapes": [{"type": "box", "colour": "#123456"}]}})", "unknown shape field \"colour\""},
         {R"({"a": {"shapes": []}})", "needs a non-empty \"shapes\""},
+        {R"({"a": {"outlineTint": 0, "shapes": [{"type": "box"}]}})", "s.json:1:23: \"outlineTint\" must be true or false"},
+        {R"({"a": {"shapes": [{"type": "box", "outlineTint": "no"}]}})", "\"outlineTint\" must be true or false"},
         {R"({"a": )", "s.json:1:"},
     };
     for (auto& c : cases) {
