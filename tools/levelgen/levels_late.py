@@ -54,10 +54,10 @@ def sandbags(name, x, ground_y, n=3):
     return sprite_obj(name, "sandbags", (x, ground_y + 0.35), (1.6 * n, 0.8), order=-3)
 
 
-def waiting_presses(names_xs, road_y, gap, ahead=40, after=34):
+def waiting_presses(names_xs, road_y, gap, ahead=40, after=None):
     """Presses over the road that work only while the vehicle is among them: their rams rest against
     their top stops (and sleep) until it is `ahead` units short of the first, a cycle or so before it
-    gets there, and stop again once it is `after` units past the last, out of sight. Working from the
+    gets there, and (with `after`) stop again once it is `after` units past the last, out of sight. Working from the
     level's first frame they crushed their men long before anyone came and pounded the heap for the
     rest of the run."""
     out = []
@@ -68,10 +68,13 @@ def waiting_presses(names_xs, road_y, gap, ahead=40, after=34):
     refs = [f"#Props/{n}/Ram:Press" for n, _ in names_xs]
     # Both fire each time the vehicle comes by, so one that turns back and comes again starts the
     # line again.
-    for suffix, x, field in [("Start", names_xs[0][1] - ahead, "enable"), ("Stop", names_xs[-1][1] + after, "disable")]:
+    ends = [("Start", names_xs[0][1] - ahead, "enable")]
+    if after is not None:
+        ends.append(("Stop", names_xs[-1][1] + after, "disable"))
+    for suffix, x, field in ends:
         out.append({"name": names_xs[0][0] + suffix, "position": [r3(x), r3(road_y + 3)], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [1, 8]},
-            {"type": "LevelTrigger", "repeat": True, field: refs}]})
+            dict({"type": "LevelTrigger"}, **({"repeat": True} if after is not None else {}), **{field: refs})]})
     return out
 
 
@@ -330,7 +333,7 @@ def gauntlet():
         props.append(worker(f"Sawyer{i}", x + 5, h(x + 5), reach=1.5))
     # The press line: a man under each ram.
     xs = [116, 136, 156]
-    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6, ahead=48)
+    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6, ahead=48, after=34)
     for i, x in enumerate(xs):
         props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
     # Powder on the rise before the jump: a stack that goes up as the vehicle climbs past it.
@@ -450,7 +453,7 @@ def finale():
     props.append(worker("Stoker", 191, h(191), reach=2))
     # Presses.
     xs = [214, 234]
-    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6)
+    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6, after=34)
     for i, x in enumerate(xs):
         props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
     # The jump over the grinder pit, a man on the plank over it.
