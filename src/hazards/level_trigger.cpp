@@ -9,6 +9,7 @@ void LevelTrigger::describe(Describer<LevelTrigger>& d) {
     d.field("layer", &LevelTrigger::layer)
         .field("repeat", &LevelTrigger::repeat)
         .field("enable", &LevelTrigger::enable)
+        .field("disable", &LevelTrigger::disable)
         .field("onEnter", &LevelTrigger::onEnter)
         .field("fired", &LevelTrigger::fired);
 }
@@ -19,6 +20,8 @@ void LevelTrigger::onTriggerBegin(Collider& other) {
     fired = true;
     for (const Ref<Component>& r : enable)
         if (Component* c = r.get()) c->setEnabled(true);
+    for (const Ref<Component>& r : disable)
+        if (Component* c = r.get()) c->setEnabled(false);
     onEnter.invoke();
 }
 

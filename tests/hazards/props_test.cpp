@@ -214,17 +214,21 @@ TEST_F(PropsTest, LevelTriggerRunsItsActionsOnceWhenTheVehicleEnters) {
     SceneObject* torchObj = ts.scene->createObject("Torch");
     Torch* torch = torchObj->add<Torch>();
     lt->onEnter.add(torch, "Activate");
-    // A hazard that waits switched off until the vehicle comes.
+    // A hazard that waits switched off until the vehicle comes, and one that stops as it goes by.
     SceneObject* waitingObj = ts.scene->createObject("Waiting");
     Torch* waiting = waitingObj->add<Torch>();
     waiting->setEnabled(false);
     lt->enable.push_back(waiting);
+    Torch* passed = ts.scene->createObject("Passed")->add<Torch>();
+    lt->disable.push_back(passed);
     lt->onTriggerBegin(*thing("Enemy", 0)->get<Collider>());
     EXPECT_FALSE(torch->active);
     EXPECT_FALSE(waiting->enabled());
+    EXPECT_TRUE(passed->enabled());
     lt->onTriggerBegin(*thing("", 9)->get<Collider>());
     EXPECT_TRUE(torch->active);
     EXPECT_TRUE(waiting->enabled());
+    EXPECT_FALSE(passed->enabled());
     EXPECT_TRUE(lt->fired);
     torch->active = false;
     lt->onTriggerBegin(*thing("", 9)->get<Collider>());

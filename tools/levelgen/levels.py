@@ -3,6 +3,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
 from palettes import PALETTES
+# Shared with the late levels: a log hung from the end of its rope (damped, sleeps once still) and
+# presses that wait asleep until the vehicle comes.
+from levels_late import hanging_log as rope_log, waiting_presses
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'templates', 'levels') + '/'
 G0 = float(sys.argv[1]) if len(sys.argv) > 1 else -1.0
@@ -75,21 +78,6 @@ def saw(name, x, y, r=1.6, speed=540):
     return sprite_obj(name, "sawBlade", (x, y), (2 * r, 2 * r), order=1, tag="Saw",
                       extra=[{"type": "RigidBody", "bodyType": "kinematic", "angularVelocity": speed}, {"type": "CircleCollider"}])
 
-def hanging_log(k, x, top, links=4):
-    """A log on a rope of `links` links hanging from `top` at `x`."""
-    # The rope lays link i at (count, count - i) from its own place: put it so that link 0 hangs
-    # just below the beam.
-    rope = {"template": "@templates/props/rope", "name": f"Rope{k}", "position": [r3(x - links), r3(top - 0.6 - links)],
-            "fields": {":Line": {"points": [[0, 0]] * links}, ":Rope": {"_target": f"#Props/Log{k}:DistanceJoint"}}}
-    log_y = top - 0.6 - links - 1.2
-    log = {"name": f"Log{k}", "position": [x, r3(log_y)], "components": [
-        {"type": "RigidBody", "mass": 2.5, "angularDamping": 0.3},
-        {"type": "BoxCollider", "size": [5, 1], "sharedMaterial": "Wood"},
-        {"type": "DistanceJoint", "anchor": [0, 0.45]},
-        {"type": "Flammable"}],
-        "children": [sprite_obj("Look", "logEnd", (0, 0), None, order=1)]}
-    return [rope, log]
-
 def furniture_plank(name, x, y, w):
     """A plank held up by a fixed joint: it comes down when something hits it."""
     return {"name": name, "tag": "Furniture", "position": [r3(x), r3(y)], "components": [
@@ -119,7 +107,7 @@ def sawmill():
     for k, x in enumerate([265, 500]):
         top = h(x) + 11.9
         props.append(block(f"Beam{k}", x, top + 0.3, 4, 0.6, color="#6f6962"))
-        props += hanging_log(k, x, top, links=4)
+        props += rope_log(f"Log{k}", x, top, links=4)
     props.append(worker("Sawyer0", 120, h(120)))
     props.append(worker("Sawyer1", 245, h(245)))
     # The stump-blasting store: a few crates under the drying shed's roof, fired as the vehicle
@@ -190,9 +178,10 @@ def foundry():
         props.append(worker(f"Caster{i}", x + 1, h(x), reach=2))
     props.append(breakable("Box0", 155, h(155)))
     props.append(breakable("Box1", 156.4, h(156)))
-    # The press line: three presses over the road, a man under each of the last two.
-    for i, x in enumerate([190, 214, 238]):
-        props.append(press_at(f"Press{i}", x, h(x), gap=3.6))
+    # The press line: three presses over the road, a man under each of the last two. They start
+    # pounding as the vehicle comes down the hall (from the first frame they crushed their men long
+    # before anyone came and pounded the heap all run).
+    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate([190, 214, 238])], h(190), gap=3.6)
     props.append(worker("Presser0", 202, h(202), reach=1.5))
     props.append(worker("Presser1", 226, h(226), reach=1.5))
     # Down the ramp to the furnace: its hood, a torch that is always lit on the hearth above the road,

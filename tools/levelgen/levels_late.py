@@ -54,21 +54,40 @@ def sandbags(name, x, ground_y, n=3):
     return sprite_obj(name, "sandbags", (x, ground_y + 0.35), (1.6 * n, 0.8), order=-3)
 
 
-def waiting_presses(names_xs, road_y, gap, ahead=40):
-    """Presses over the road whose rams rest against their top stops (and sleep) until the vehicle is
-    `ahead` units short of the first: then they all start pounding, a cycle or so before it gets
-    there. Working from the level's first frame they crushed their men long before anyone came and
-    pounded the heap for the rest of the run."""
+def waiting_presses(names_xs, road_y, gap, ahead=40, after=None):
+    """Presses over the road that work only while the vehicle is among them: their rams rest against
+    their top stops (and sleep) until it is `ahead` units short of the first, a cycle or so before it
+    gets there, and (with `after`) stop again once it is `after` units past the last, out of sight. Working from the
+    level's first frame they crushed their men long before anyone came and pounded the heap for the
+    rest of the run."""
     out = []
     for name, x in names_xs:
         press = press_at(name, x, road_y, gap=gap)
         press["fields"] = {"Ram:Press": {"enabled": False}}
         out.append(press)
-    x0 = names_xs[0][1] - ahead
-    out.append({"name": names_xs[0][0] + "Start", "position": [r3(x0), r3(road_y + 3)], "components": [
-        {"type": "BoxCollider", "isTrigger": True, "size": [1, 8]},
-        {"type": "LevelTrigger", "enable": [f"#Props/{n}/Ram:Press" for n, _ in names_xs]}]})
+    refs = [f"#Props/{n}/Ram:Press" for n, _ in names_xs]
+    # Both fire each time the vehicle comes by, so one that turns back and comes again starts the
+    # line again.
+    ends = [("Start", names_xs[0][1] - ahead, "enable")]
+    if after is not None:
+        ends.append(("Stop", names_xs[-1][1] + after, "disable"))
+    for suffix, x, field in ends:
+        out.append({"name": names_xs[0][0] + suffix, "position": [r3(x), r3(road_y + 3)], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [1, 8]},
+            dict({"type": "LevelTrigger"}, **({"repeat": True} if after is not None else {}), **{field: refs})]})
     return out
+
+
+def share_push(props, *groups):
+    """Crates that stand together share one crate's push and a fifth between them. Each crate's field
+    pushes what is within reach of it, so a man beside a stack of eight was thrown up at two to three
+    hundred units a second and flew out of sight for half a minute (awake, the swept pass on for the
+    whole world the while); now a blast throws him up at about fifty. `groups`: name prefixes."""
+    for prefix in groups:
+        members = [o for o in props if o.get("name", "").startswith(prefix) and
+                   o.get("template") in ("@templates/props/explosive_crate", "@templates/props/pickup_crate")]
+        for o in members:
+            o.setdefault("fields", {})["Explosion/Blast:PushField"] = {"forceMagnitude": round(420 * 1.2 / len(members))}
 
 
 # ---------------------------------------------------------------- 5: Military Base
@@ -314,7 +333,7 @@ def gauntlet():
         props.append(worker(f"Sawyer{i}", x + 5, h(x + 5), reach=1.5))
     # The press line: a man under each ram.
     xs = [116, 136, 156]
-    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6, ahead=44)
+    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6, ahead=48, after=34)
     for i, x in enumerate(xs):
         props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
     # Powder on the rise before the jump: a stack that goes up as the vehicle climbs past it.
@@ -324,6 +343,7 @@ def gauntlet():
         props.append(tnt(f"PowderTop{i}", 213.3 + i * 1.3, h(212), stack=1))
     props.append(worker("Powderman", 219.5, h(219.5), reach=0.8))
     props.append(trigger("PowderFuse", 204, h(204) + 3, 1, 8, [("#Props/Powder0:ItemsTnt", "Boom")]))
+    share_push(props, "Powder")
     # The jump over the grinder: it waits in the pit; a man on a plank over it goes in when the
     # vehicle (or its rider) knocks the plank off its mounts.
     props.append(inst("grinder", lip + 5, pit + 3.5, "Grinder"))
@@ -433,7 +453,7 @@ def finale():
     props.append(worker("Stoker", 191, h(191), reach=2))
     # Presses.
     xs = [214, 234]
-    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6)
+    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6, after=34)
     for i, x in enumerate(xs):
         props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
     # The jump over the grinder pit, a man on the plank over it.
@@ -459,6 +479,7 @@ def finale():
     for i, x in enumerate([gap + 84, gap + 87]):
         props.append(worker(f"Bystander{i}", x, h(x), reach=1.5))
     props.append(finish(gap + 92, h(gap + 92)))
+    share_push(props, "Pickup0", "Pickup1", "Store")
     towers = []
     for i, (x, w, t) in enumerate([(10, 14, 26), (70, 12, 20), (140, 16, 30), (220, 12, 24), (300, 18, 32), (380, 12, 22),
                                    (460, 16, 28), (540, 12, 24), (620, 14, 30)]):

@@ -830,7 +830,8 @@ void PhysicsWorld::prefetchAhead(size_t i) const {
 }
 
 // Whether this step could carry the body more than a tenth of its thinnest shape: the speed it has,
-// what gravity and this step's force add, and how fast its far edge turns. Half would be enough not
+// what gravity and this step's force add, and how fast turning carries its far edge (not a disc's
+// rim about its own middle: a spinning wheel sweeps nothing). Half would be enough not
 // to pass through anything; a tenth keeps fast landings from sinking visibly into the ground.
 bool PhysicsWorld::couldPassThrough(RigidBody* b, float dt) const {
     const b2Body* body = b->body_;
@@ -841,7 +842,7 @@ bool PhysicsWorld::couldPassThrough(RigidBody* b, float dt) const {
     const float g = body->GetType() == b2_dynamicBody
                         ? std::fabs(body->GetGravityScale()) * settings_.gravity.length() * dt
                         : 0.0f;
-    const float speed = v.Length() + std::fabs(body->GetAngularVelocity()) * b->reach_ + g + push;
+    const float speed = v.Length() + std::fabs(body->GetAngularVelocity()) * b->turnReach_ + g + push;
     return speed * dt > 0.1f * b->thinnest_;
 }
 

@@ -137,10 +137,10 @@ bool RigidBody::ensureBody() {
 }
 
 void RigidBody::measureShapes() {
-    thinnest_ = reach_ = 0;
+    thinnest_ = reach_ = turnReach_ = 0;
     if (!body_) return;
     const b2Vec2 c = body_->GetLocalCenter();
-    float thin = std::numeric_limits<float>::max(), reach = 0;
+    float thin = std::numeric_limits<float>::max(), reach = 0, turn = 0;
     for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
         if (f->IsSensor()) continue;
         const b2Shape* s = f->GetShape();
@@ -148,6 +148,8 @@ void RigidBody::measureShapes() {
             const auto* k = static_cast<const b2CircleShape*>(s);
             thin = std::min(thin, 2 * k->m_radius);
             reach = std::max(reach, (k->m_p - c).Length() + k->m_radius);
+            // Turning about the centre of mass moves a disc only as far as it moves its middle.
+            turn = std::max(turn, (k->m_p - c).Length());
         } else if (s->GetType() == b2Shape::e_polygon) {
             const auto* p = static_cast<const b2PolygonShape*>(s);
             float in = std::numeric_limits<float>::max();
@@ -155,6 +157,7 @@ void RigidBody::measureShapes() {
                 in = std::min(in, b2Dot(p->m_normals[i], p->m_vertices[i] - p->m_centroid));
                 reach = std::max(reach, (p->m_vertices[i] - c).Length() + p->m_radius);
             }
+            turn = reach;
             thin = std::min(thin, 2 * (in + p->m_radius));
         } else {
             // Edges and outlines have no inside: any motion could carry them through.
@@ -166,11 +169,13 @@ void RigidBody::measureShapes() {
                                  b2Vec2(box.upperBound.x, box.lowerBound.y)})
                     reach = std::max(reach, (q - c).Length());
             }
+            turn = reach;
         }
     }
     if (thin == std::numeric_limits<float>::max()) return;
     thinnest_ = std::max(thin, 2 * b2_polygonRadius);
     reach_ = reach;
+    turnReach_ = turn;
 }
 
 void RigidBody::applyMass() {

@@ -160,6 +160,9 @@ class RigidBody : public Component {
     // The thinnest solid shape's thickness and how far the shapes reach from the centre of mass (0
     // without solid shapes): whether one step could carry the body through something.
     float thinnest_ = 0, reach_ = 0;
+    // How far turning about the centre of mass can carry any shape: a wheel spinning in place
+    // sweeps nothing, whatever its rim's speed.
+    float turnReach_ = 0;
     float pushSpeed_ = 0;  // what this step's force adds to the speed
     bool poseWritten_ = false;
     bool wrote_ = false;             // pose written in the current step

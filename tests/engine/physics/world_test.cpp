@@ -287,6 +287,40 @@ TEST(PhysicsWorld, FastBodiesAreSweptThroughThinWallsAndARestingWorldIsNot) {
     EXPECT_NEAR(resting->position().y, 0.5f, 0.02f);
 }
 
+// Turning alone: a disc spinning about its own middle sweeps nothing, however fast its rim goes;
+// a box or a disc off the centre of mass turning as fast does.
+TEST(PhysicsWorld, OnlyShapesThatTurningCarriesAlongAskForTheSweptPass) {
+    struct Case {
+        const char* what;
+        bool disc;
+        Vec2 offset;  // of the one shape from the body's centre
+        bool swept;
+    };
+    for (const Case& c : {Case{"a wheel spinning in place", true, {0, 0}, false},
+                          Case{"a box turning as fast", false, {0, 0}, true},
+                          Case{"a disc off the centre", true, {1, 0}, true}}) {
+        PhysicsScene ts;
+        PhysicsSettings s;
+        s.gravity = {0, 0};
+        ts.world().applySettings(s);
+        SceneObject* o = ts.scene->createDetached("Spinner");
+        auto* rb = o->add<RigidBody>();
+        // Centre of mass at the middle of the body, however the shape is placed.
+        if (c.disc) {
+            auto* d = o->add<CircleCollider>();
+            d->setRadius(0.5f);
+            d->setOffset(c.offset);
+            if (c.offset.x != 0) o->add<CircleCollider>()->setOffset(c.offset * -1);
+        } else {
+            o->add<BoxCollider>()->setSize({1, 1});
+        }
+        ts.scene->attach(o);
+        rb->setAngularVelocity(3000);  // degrees a second: the rim of a 0.5 disc at 26 units/s
+        ts.steps(2);
+        EXPECT_EQ(ts.world().b2world().GetContinuousPhysics(), c.swept) << c.what;
+    }
+}
+
 TEST(PhysicsWorld, OverlapCircleFindsExactlyTheCollidersInRange) {
     PhysicsScene ts;
     PhysicsSettings s;
