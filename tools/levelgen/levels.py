@@ -34,8 +34,11 @@ def quarry():
     ground = terrain(s, G0 - 60, palette=PALETTES["quarry"])
     h = s.height
     props = []
-    props.append(boulder("Rock0", 75, h(75), 0.7, 1.5))
-    props.append(boulder("Rock1", 101, h(101), 0.9, 2))
+    # In a dip between the bumps and on the flat after them: on a bump's flank (75) or on the kink
+    # where the bumps end (101) a boulder crept downhill at a hundredth of a unit a second, too fast
+    # to sleep, for the whole run.
+    props.append(boulder("Rock0", 66, h(66), 0.7, 1.5))
+    props.append(boulder("Rock1", 105, h(105), 0.9, 2))
     # The blasting gallery on the rim: a row of crates under a rock roof with the quarrymen among
     # them. The first crate the vehicle meets sets the whole row off in the same instant; the blast
     # throws the men (and the rider) up against the roof.

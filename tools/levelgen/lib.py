@@ -115,8 +115,11 @@ def block(name, x, y, w, h, rot=None, color="#8d8a84", sprite="boxOutlined"):
 # Round rocks get strong angular damping in place of rolling resistance: without it a rock settles in
 # a dip only after rocking to and fro for a minute.
 def boulder(name, x, y, r, mass, color="#9a948c"):
+    # Damped both ways: nothing else stops a disc rolling, and a boulder pushed along rolled on at a
+    # tenth of a unit a second for the rest of the run.
     return sprite_obj(name, "circleOutlined", (x, y + r), (2 * r, 2 * r), color=color, order=1,
-                      extra=[{"type": "RigidBody", "mass": mass, "angularDamping": 2}, {"type": "CircleCollider"}])
+                      extra=[{"type": "RigidBody", "mass": mass, "linearDamping": 1, "angularDamping": 2},
+                             {"type": "CircleCollider"}])
 
 def nitro(x, y, speed=None):
     o = {"template": "@templates/props/nitro_pad", "position": [r3(x), r3(y)]}
