@@ -447,11 +447,47 @@ def impact_sound(vehicle_):
     return vehicle_
 
 
+# Each pose's rider laid out as it comes to rest on its vehicle (or, towed on a rope, on the ground):
+# a rider posed straight and held only at the waist slumped onto the hull in the first half second,
+# and its limbs' first touches flashed and thudded before the run began. The arrangements in
+# settled_poses.json ({file: {pose: {part: [x, y, degrees]}}}, in the rider's own frame) were read
+# from each pose left to settle on flat ground for 2.5 s. A part laid out bent keeps the limits of
+# the straight figure (its hinge's reference angle stays 0, the template's).
+SETTLED = json.load(open(os.path.join(HERE, 'settled_poses.json')))
+STICKMAN_HINGES = {c["name"] for c in json.load(open(os.path.join(DATA, 'templates', 'figures', 'stickman.json')))["children"]
+                   if any(k["type"] == "HingeJoint" for k in c.get("components", []))}
+
+
+def settled(vehicle_, file_key):
+    """Lays the riders of `vehicle_`'s poses out as they rest (see SETTLED)."""
+    poses = next(c for c in vehicle_["children"] if c["name"] == "Poses")
+    for pose in poses["children"]:
+        parts = SETTLED.get(file_key, {}).get(pose["name"])
+        if not parts:
+            continue
+        fig = next(c for c in pose["children"] if c.get("template") == FIGURE)
+        own = {c["name"]: c for c in fig.get("children", [])}
+        fields = {k: v for k, v in fig.get("fields", {}).items() if ":" in k and not k.endswith(":HingeJoint")}
+        for name, (x, y, rot) in parts.items():
+            if name in own:
+                own[name]["position"] = [r3(x), r3(y)]
+                if abs(rot) > 1e-3:
+                    own[name]["rotation"] = r3(rot)
+                else:
+                    own[name].pop("rotation", None)
+                continue
+            fields[name] = {"position": [r3(x), r3(y)], "rotation": r3(rot)}
+            if name in STICKMAN_HINGES:
+                fields[name + ":HingeJoint"] = {"referenceAngle": 0}
+        fig["fields"] = fields
+    return vehicle_
+
+
 def impact_sounds_by_hand():
     """The same for the vehicles whose templates are edited by hand."""
     for name in ("car", "bicycle", "rocket_cart"):
         path = os.path.join(DATA, 'templates', 'vehicles', name + '.json')
-        v = impact_sound(json.load(open(path)))
+        v = settled(impact_sound(json.load(open(path))), name)
         with open(path, "w") as f:
             f.write(json.dumps(v, indent=1, ensure_ascii=False) + "\n")
 
@@ -460,8 +496,8 @@ if __name__ == "__main__":
     out = os.path.join(DATA, 'templates', 'vehicles')
     bicycle_rope()
     impact_sounds_by_hand()
-    write(os.path.join(out, 'tank.json'), impact_sound(tank()))
-    write(os.path.join(out, 'quad.json'), impact_sound(quad()))
-    write(os.path.join(out, 'gyro_cart.json'), impact_sound(gyro()))
+    write(os.path.join(out, 'tank.json'), settled(impact_sound(tank()), 'tank'))
+    write(os.path.join(out, 'quad.json'), settled(impact_sound(quad()), 'quad'))
+    write(os.path.join(out, 'gyro_cart.json'), settled(impact_sound(gyro()), 'gyro_cart'))
     write(os.path.join(DATA, 'sprites', 'vehicles_more.json'), sprites())
     print("written")
