@@ -441,8 +441,9 @@ def finale():
     props.append(block("Gallows", 117, beam + 0.3, 12, 0.6, color="#6b4a32"))
     for i, x in enumerate([113, 117, 121]):
         props.append(hanged(f"Hanged{i}", x, beam))
-    # Runners coming out of the alley.
-    for i, x in enumerate([150, 160]):
+    # Runners coming out of the alley, up the rise: nearer, they met the hanged men the car had
+    # struck at the rise's foot, and the car stalled on the heap for the rest of the run.
+    for i, x in enumerate([170, 180]):
         props.append(runner(f"Runner{i}", x, h(x), speed=3))
         props.append(reveal(f"RunnerCue{i}", 128, h(128) + 3, 1, 8, f"#Props/Runner{i}"))
     # The burner hall: torches lit as the vehicle comes, oil on the floor and men in it.
