@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,7 +248,8 @@ namespace {
 // A run starts quietly: no part of any pose's rider is struck as the vehicle and rider come to rest
 // on flat ground (a rider laid out straight and held only at the waist slumped onto the hull, and
 // its limbs' first touches flashed red and thudded before the run began). The gyro cart's seated
-// rider is the one left: its wheels rise into its feet and head as the springs take the weight.
+// rider is the one left: its wheels rise into its feet and head as the springs take the weight. A
+// pose that fails prints how its rider comes to rest, for tools/vehiclegen/settled_poses.json.
 TEST_F(VehicleTemplateTest, EveryPoseComesToRestWithoutAHitOnItsRider) {
     for (const VehicleCase& vc : kVehicles) {
         for (int pose = 0; pose < int(vc.poses); ++pose) {
@@ -255,15 +257,40 @@ TEST_F(VehicleTemplateTest, EveryPoseComesToRestWithoutAHitOnItsRider) {
             SCOPED_TRACE(std::string(vc.path) + " pose " + std::to_string(pose));
             SceneObject* root = spawn(vc.path, pose);
             ASSERT_NE(root, nullptr);
-            std::vector<Body*> parts = root->getInChildren<Enemy>()->object().getAllInChildren<Body>();
+            SceneObject& rider = root->getInChildren<Enemy>()->object();
+            SceneObject& body = root->getInChildren<carController>()->object();
+            const Vec2 bodyAt = body.localPosition().xy();
+            const float bodyTurn = body.localRotation();
+            std::vector<Body*> parts = rider.getAllInChildren<Body>();
             ASSERT_FALSE(parts.empty());
             std::string struck;
-            for (int f = 0; f < 150 && struck.empty(); ++f) {
+            for (int f = 0; f < 150; ++f) {
                 frames(1);
                 for (Body* b : parts)
-                    if (b->attack) struck = b->object().name();
+                    if (b->attack && struck.empty()) struck = b->object().name();
             }
-            EXPECT_EQ(struck, "") << "a part flashed at the start";
+            if (!struck.empty()) {
+                // How the rider has come to rest, in its own frame as spawned (on the vehicle: where it
+                // lies on the body, put back where the body was spawned), for settled_poses.json.
+                const bool towed = rider.parent()->name() == "Rope";
+                std::string layout;
+                for (SceneObject* o : rider.children()) {
+                    if (!o->get<RigidBody>()) continue;
+                    Vec2 at = o->position().xy();
+                    float turn = o->rotation();
+                    if (!towed) {
+                        at = root->transformPoint(bodyAt + body.inverseTransformPoint(at).rotated(bodyTurn));
+                        turn = root->rotation() + bodyTurn + (o->rotation() - body.rotation());
+                    }
+                    const Vec2 local = rider.inverseTransformPoint(at);
+                    char entry[160];
+                    std::snprintf(entry, sizeof entry, "%s\"%s\": [%.4f, %.4f, %.3f]", layout.empty() ? "" : ", ",
+                                  o->name().c_str(), local.x, local.y, turn - rider.rotation());
+                    layout += entry;
+                }
+                ADD_FAILURE() << struck << " flashed at the start; the rider at rest: \"" << rider.parent()->name()
+                              << "\": {" << layout << "}";
+            }
             ts.scene->remove(root);
             frames(1);
         }

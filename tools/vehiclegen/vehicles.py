@@ -451,7 +451,8 @@ def impact_sound(vehicle_):
 # a rider posed straight and held only at the waist slumped onto the hull in the first half second,
 # and its limbs' first touches flashed and thudded before the run began. The arrangements in
 # settled_poses.json ({file: {pose: {part: [x, y, degrees]}}}, in the rider's own frame) were read
-# from each pose left to settle on flat ground for 2.5 s. A part laid out bent keeps the limits of
+# from each pose left to settle on flat ground for 2.5 s: the vehicle template test
+# EveryPoseComesToRestWithoutAHitOnItsRider prints the layout of any pose whose rider is struck. A part laid out bent keeps the limits of
 # the straight figure (its hinge's reference angle stays 0, the template's).
 SETTLED = json.load(open(os.path.join(HERE, 'settled_poses.json')))
 STICKMAN_HINGES = {c["name"] for c in json.load(open(os.path.join(DATA, 'templates', 'figures', 'stickman.json')))["children"]
