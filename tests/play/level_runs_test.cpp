@@ -34,9 +34,9 @@ const GasRun kGasRuns[] = {
     {3, 2, false, true}, {3, 3, false, true}, {3, 4, true, true},  {3, 5, true, true},  {4, 0, true, true},
     {4, 1, true, true},  {4, 2, true, true},  {4, 3, true, true},  {4, 4, true, true},  {4, 5, true, true},
     {5, 0, true, true},  {5, 1, false, true}, {5, 2, false, true}, {5, 3, true, true},  {5, 4, true, true},
-    {5, 5, true, true},  {6, 0, true, true}, {6, 1, true, true},  {6, 2, true, true},  {6, 3, true, true},
-    {6, 4, true, true},  {6, 5, false, true}, {7, 0, false, true}, {7, 1, true, true},  {7, 2, true, true},
-    {7, 3, true, true},  {7, 4, true, true},  {7, 5, true, true},  {8, 0, false, true}, {8, 1, false, true},
+    {5, 5, true, true},  {6, 0, true, true},  {6, 1, true, true},  {6, 2, true, true},  {6, 3, true, true},
+    {6, 4, true, true},  {6, 5, false, true}, {7, 0, true, true},  {7, 1, true, true},  {7, 2, true, true},
+    {7, 3, true, true},  {7, 4, true, true},  {7, 5, false, true}, {8, 0, false, true}, {8, 1, false, true},
     {8, 2, false, true}, {8, 3, true, true},  {8, 4, false, true}, {8, 5, false, true},
 };
 

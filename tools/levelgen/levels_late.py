@@ -349,8 +349,10 @@ def gauntlet():
     props.append(inst("grinder", lip + 5, pit + 3.5, "Grinder"))
     props.append(mount("PitPlank", lip + 5, h(lip) - 1.4, 4.6, 0.3, "boxOutlined", mass=1.2, color="#8c6a44", floor=True))
     props.append(worker("Feeder", lip + 5.5, h(lip) - 1.25, reach=2))
-    # Logs swinging across the road, then a second alley of blades, lower, and breakables.
-    for k, x in enumerate([318, 334]):
+    # Logs swinging across the road, then a second alley of blades, lower, and breakables. The logs
+    # hang on the flat beyond the landing: nearer, a vehicle coming off the jump landed on the first
+    # and stayed there.
+    for k, x in enumerate([326, 340]):
         top = h(x) + 9.0  # the log clears the car's roof and meets its rider
         props.append(block(f"Beam{k}", x, top + 0.3, 4, 0.6, color="#6f6962"))
         props += hanging_log(f"Log{k}", x, top)
