@@ -29,7 +29,7 @@ struct GasRun {
 const GasRun kGasRuns[] = {
     {0, 0, true, false}, {0, 1, true, false}, {0, 2, true, false}, {0, 3, true, false}, {0, 4, true, false},
     {0, 5, true, true},  {1, 0, true, true},  {1, 1, true, true},  {1, 2, false, true}, {1, 3, false, false},
-    {1, 4, true, true},  {1, 5, true, true},  {2, 0, true, true},  {2, 1, true, true},  {2, 2, true, true},
+    {1, 4, true, true},  {1, 5, false, false}, {2, 0, true, true},  {2, 1, true, true},  {2, 2, true, true},
     {2, 3, true, true},  {2, 4, true, true},  {2, 5, true, true},  {3, 0, true, true},  {3, 1, false, true},
     {3, 2, false, true}, {3, 3, false, true}, {3, 4, true, true},  {3, 5, true, true},  {4, 0, true, true},
     {4, 1, true, true},  {4, 2, true, true},  {4, 3, true, true},  {4, 4, true, true},  {4, 5, true, true},

@@ -247,13 +247,12 @@ namespace {
 
 // A run starts quietly: no part of any pose's rider is struck as the vehicle and rider come to rest
 // on flat ground (a rider laid out straight and held only at the waist slumped onto the hull, and
-// its limbs' first touches flashed red and thudded before the run began). The gyro cart's seated
-// rider is the one left: its wheels rise into its feet and head as the springs take the weight. A
-// pose that fails prints how its rider comes to rest, for tools/vehiclegen/settled_poses.json.
+// its limbs' first touches flashed red and thudded before the run began; the gyro cart's wheels
+// rose into its seated rider as its springs took the weight). A pose that fails prints how its
+// rider comes to rest, for tools/vehiclegen/settled_poses.json.
 TEST_F(VehicleTemplateTest, EveryPoseComesToRestWithoutAHitOnItsRider) {
     for (const VehicleCase& vc : kVehicles) {
         for (int pose = 0; pose < int(vc.poses); ++pose) {
-            if (std::string(vc.path) == "templates/vehicles/gyro_cart" && pose == 0) continue;
             SCOPED_TRACE(std::string(vc.path) + " pose " + std::to_string(pose));
             SceneObject* root = spawn(vc.path, pose);
             ASSERT_NE(root, nullptr);

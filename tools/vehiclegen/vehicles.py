@@ -484,6 +484,45 @@ def settled(vehicle_, file_key):
     return vehicle_
 
 
+# The gyro cart is spawned resting on its springs: how far each wheel's spring is pressed in under
+# its weight (units, read from it left standing on flat ground). Its body, parts and seated riders
+# are laid out that much lower than the wheels and each wheel joint names its anchors, so its
+# springs start pressed in by as much. Spawned with its springs at their free length, it dropped
+# 0.2-0.4 and its wheels rose into its seated rider's feet and head, which flashed and thudded.
+# The body goes down by the lesser of the two: the wheel pressed in further starts a little above
+# the ground, and the cart settles back onto it, tipped a little as it rests.
+SPRUNG = {"GyroCart": {"FrontWheel": 0.236, "BackWheel": 0.415}}
+
+
+def sprung(vehicle_):
+    """Lays `vehicle_` out resting on its springs (see SPRUNG)."""
+    press = SPRUNG[vehicle_["name"]]
+    body = next(c for c in vehicle_["children"] if c["name"] == "Body")
+    drop = min(press.values())
+    wheels = {}
+    for j in body["components"]:
+        if j["type"] != "WheelJoint":
+            continue
+        wheel = j["connectedBody"].split(":")[0].lstrip("#")
+        wheels[wheel] = press[wheel]
+        j["connectedAnchor"] = [0, 0]
+        j["autoConfigureConnectedAnchor"] = False
+
+    def lower(o, by):
+        x, y = o.get("position", [0, 0])[:2]
+        o["position"] = [r3(x), r3(y - by)]
+
+    for c in vehicle_["children"]:
+        if c["name"] == "Poses":
+            for pose in c["children"]:
+                if pose["name"] != "Rope":  # a towed rider lies on the ground
+                    for r in pose["children"]:
+                        lower(r, drop)
+        else:
+            lower(c, drop - wheels.get(c["name"], 0))
+    return vehicle_
+
+
 def impact_sounds_by_hand():
     """The same for the vehicles whose templates are edited by hand."""
     for name in ("car", "bicycle", "rocket_cart"):
@@ -499,6 +538,6 @@ if __name__ == "__main__":
     impact_sounds_by_hand()
     write(os.path.join(out, 'tank.json'), settled(impact_sound(tank()), 'tank'))
     write(os.path.join(out, 'quad.json'), settled(impact_sound(quad()), 'quad'))
-    write(os.path.join(out, 'gyro_cart.json'), settled(impact_sound(gyro()), 'gyro_cart'))
+    write(os.path.join(out, 'gyro_cart.json'), settled(sprung(impact_sound(gyro())), 'gyro_cart'))
     write(os.path.join(DATA, 'sprites', 'vehicles_more.json'), sprites())
     print("written")
