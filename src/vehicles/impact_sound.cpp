@@ -8,8 +8,8 @@
 #include "engine/physics/contact.h"
 #include "engine/physics/rigid_body.h"
 #include "ragdoll/enemy.h"
-#include "vehicles/chassis.h"
 #include "run/i_game_manager.h"
+#include "vehicles/chassis.h"
 
 namespace wl {
 
