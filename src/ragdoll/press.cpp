@@ -34,4 +34,8 @@ void Press::onFrame() {
     }
 }
 
+void Press::onDisable() {
+    if (_slide) _slide->setUseMotor(false);
+}
+
 }  // namespace wl

@@ -3,7 +3,8 @@
 // from the frame the block rises above 5 (local height) until it falls below -5, and is off from
 // then until it is above 5 again; the level brings it back up (its gravity, the joint). The blow is
 // the physics' and the parts' own contacts score it. A block drawn with the "Head" sprite weighs
-// three times as much.
+// three times as much. A press switched off (a level stops it once the vehicle has gone by) lets
+// its motor go: the block goes back up and rests there instead of pressing on its lower stop.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
@@ -27,6 +28,7 @@ class Press : public Component {
 
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
 
     static void describe(Describer<Press>& d);
 };

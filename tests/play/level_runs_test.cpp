@@ -29,14 +29,14 @@ struct GasRun {
 const GasRun kGasRuns[] = {
     {0, 0, true, false}, {0, 1, true, false}, {0, 2, true, false}, {0, 3, true, false}, {0, 4, true, false},
     {0, 5, true, true},  {1, 0, true, true},  {1, 1, true, true},  {1, 2, false, true}, {1, 3, false, false},
-    {1, 4, true, true},  {1, 5, true, true},  {2, 0, true, true},  {2, 1, true, true},  {2, 2, true, true},
+    {1, 4, true, true},  {1, 5, false, false}, {2, 0, true, true},  {2, 1, true, true},  {2, 2, true, true},
     {2, 3, true, true},  {2, 4, true, true},  {2, 5, true, true},  {3, 0, true, true},  {3, 1, false, true},
-    {3, 2, false, true}, {3, 3, false, true}, {3, 4, true, true},  {3, 5, true, true},  {4, 0, false, true},
+    {3, 2, false, true}, {3, 3, false, true}, {3, 4, true, true},  {3, 5, true, true},  {4, 0, true, true},
     {4, 1, true, true},  {4, 2, true, true},  {4, 3, true, true},  {4, 4, true, true},  {4, 5, true, true},
     {5, 0, true, true},  {5, 1, false, true}, {5, 2, false, true}, {5, 3, true, true},  {5, 4, true, true},
-    {5, 5, true, true},  {6, 0, false, true}, {6, 1, true, true},  {6, 2, true, true},  {6, 3, true, true},
-    {6, 4, true, true},  {6, 5, false, true}, {7, 0, false, true}, {7, 1, true, true},  {7, 2, true, true},
-    {7, 3, true, true},  {7, 4, false, true}, {7, 5, false, true}, {8, 0, true, true},  {8, 1, false, true},
+    {5, 5, true, true},  {6, 0, true, true},  {6, 1, true, true},  {6, 2, true, true},  {6, 3, true, true},
+    {6, 4, true, true},  {6, 5, false, true}, {7, 0, true, true},  {7, 1, true, true},  {7, 2, true, true},
+    {7, 3, true, true},  {7, 4, true, true},  {7, 5, false, true}, {8, 0, false, true}, {8, 1, false, true},
     {8, 2, false, true}, {8, 3, true, true},  {8, 4, false, true}, {8, 5, false, true},
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/virtual_button.h"
 #include "platform/desktop_ad_host.h"
 #include "play/play_support.h"
 #include "ragdoll/body.h"
@@ -279,54 +280,88 @@ TEST(ShippedButtons, GiveUnderTheFingerAndComeBackWhenLifted) {
 namespace wl::play {
 namespace {
 
-// Every button the menu shows at its start, and the offers' hint over their button, lie clear of
-// each other (a button inside another, a row's lock, is part of it) on every screen shape from 5:4
-// to 20:9: the bar along the bottom used to cover the offers' button on the squarer screens.
-TEST(ShippedMenuLayout, NoTwoButtonsOverlapOnAnyScreenShape) {
-    PlayApp game;
-    ASSERT_TRUE(game.start(1));
-    game.frames(2);
-    const int sizes[][2] = {{1280, 720}, {1024, 768}, {1280, 1024}, {800, 600}, {2400, 1080}, {1920, 1080}};
-    std::vector<Button*> buttons = game.scene().findAll<Button>();
-    ASSERT_GT(buttons.size(), 10u);
-    for (auto [w, h] : sizes) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        struct Shown {
-            SceneObject* o;
+// What the player can press (buttons and the driving controls) and the texts listed, as drawn on a
+// screen of w x h, each with its rectangle.
+struct Shown {
+    SceneObject* o;
+    UiBox box;
+};
+std::vector<Shown> shownOn(Scene& scene, int w, int h, const std::vector<std::string>& texts) {
+    std::vector<SceneObject*> items;
+    for (Button* b : scene.findAll<Button>()) items.push_back(&b->object());
+    for (VirtualButton* b : scene.findAll<VirtualButton>()) items.push_back(&b->object());
+    for (const std::string& t : texts) items.push_back(scene.findPath(t));
+    std::vector<Shown> shown;
+    for (SceneObject* o : items) {
+        if (!o || !o->activeInHierarchy()) continue;
+        if (std::find_if(shown.begin(), shown.end(), [o](const Shown& s) { return s.o == o; }) != shown.end()) continue;
+        for (Canvas* c : scene.findAll<Canvas>()) {
             UiBox box;
-        };
-        std::vector<Shown> shown;
-        std::vector<SceneObject*> items;
-        for (Button* b : buttons) items.push_back(&b->object());
-        items.push_back(game.scene().findPath("Offers/Hint"));
-        for (SceneObject* o : items) {
-            if (!o || !o->activeInHierarchy()) continue;
-            for (Canvas* c : game.scene().findAll<Canvas>()) {
-                UiBox box;
-                if (c->screenRect(*o, w, h, box)) {
-                    shown.push_back({o, box});
-                    break;
-                }
+            if (c->screenRect(*o, w, h, box)) {
+                shown.push_back({o, box});
+                break;
             }
         }
-        EXPECT_NE(std::find_if(shown.begin(), shown.end(), [](const Shown& s) { return s.o->name() == "Rewarded"; }),
-                  shown.end())
-            << "the offers' button is among them";
-        auto inside = [](SceneObject* a, SceneObject* b) {
-            for (SceneObject* p = a->parent(); p; p = p->parent())
-                if (p == b) return true;
-            return false;
-        };
-        for (size_t i = 0; i < shown.size(); ++i)
-            for (size_t j = i + 1; j < shown.size(); ++j) {
-                const UiBox &a = shown[i].box, &b = shown[j].box;
-                if (inside(shown[i].o, shown[j].o) || inside(shown[j].o, shown[i].o)) continue;
-                const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
-                EXPECT_TRUE(apart) << shown[i].o->path() << " and " << shown[j].o->path();
-            }
-        EXPECT_GE(shown.size(), 15u) << "nine levels, four bar buttons, the offers and their hint";
+    }
+    return shown;
+}
+
+// "A and B" for every two of them that overlap (a button inside another, a row's lock, is part of it).
+std::vector<std::string> overlapping(const std::vector<Shown>& shown) {
+    auto inside = [](SceneObject* a, SceneObject* b) {
+        for (SceneObject* p = a->parent(); p; p = p->parent())
+            if (p == b) return true;
+        return false;
+    };
+    std::vector<std::string> out;
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const UiBox &a = shown[i].box, &b = shown[j].box;
+            if (inside(shown[i].o, shown[j].o) || inside(shown[j].o, shown[i].o)) continue;
+            if (!(a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0))
+                out.push_back(shown[i].o->path() + " and " + shown[j].o->path());
+        }
+    return out;
+}
+
+// Every button and driving control a scene shows at its start, and the texts listed (the offers'
+// hint over their button), lie clear of each other on every screen shape from 5:4 to 20:9: the
+// menu's bar used to cover the offers' button on the squarer screens.
+struct LayoutCase {
+    int scene;
+    std::vector<std::string> texts;
+    std::vector<std::string> mustShow;
+    size_t atLeast;
+};
+
+class ShippedLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ShippedLayout, NoTwoControlsOverlapOnAnyScreenShape) {
+    const LayoutCase& lc = GetParam();
+    PlayApp game;
+    ASSERT_TRUE(game.start(lc.scene));
+    game.frames(2);
+    const int sizes[][2] = {{1280, 720}, {1024, 768}, {1280, 1024}, {800, 600}, {2400, 1080}, {1920, 1080}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        std::vector<Shown> shown = shownOn(game.scene(), w, h, lc.texts);
+        for (const std::string& name : lc.mustShow)
+            EXPECT_NE(std::find_if(shown.begin(), shown.end(), [&](const Shown& s) { return s.o->path() == name; }),
+                      shown.end())
+                << name << " is among them";
+        EXPECT_GE(shown.size(), lc.atLeast);
+        for (const std::string& pair : overlapping(shown)) ADD_FAILURE() << pair;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ShippedLayout,
+    ::testing::Values(
+        // Nine levels, four bar buttons, the offers and their hint.
+        LayoutCase{1, {"Offers/Hint"}, {"Offers/Rewarded", "Offers/Hint"}, 15},
+        // The driving controls, the pause button and the pre-run panel's six vehicles, skins and poses.
+        LayoutCase{2, {}, {"HUD/BtnPanel/Vehicles/Vehicle0"}, 14}),
+    [](const ::testing::TestParamInfo<LayoutCase>& i) { return i.param.scene == 1 ? "Menu" : "Level"; });
 
 }  // namespace
 }  // namespace wl::play

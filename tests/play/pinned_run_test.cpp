@@ -68,10 +68,10 @@ TEST(PinnedRun, TheCarWithGasHeldOnTheTestTrackEndsInThePinnedState) {
 
     EXPECT_EQ(runReportJson(*game.app),
               "{\"scene\":2,\"frames\":540,\"seconds\":9,\"curLevel\":0,\"curTransport\":0,\"play\":true,"
-              "\"finish\":false,\"curentScore\":44,\"scoreUdary\":0,\"scorePerelomy\":0,\"scoreBodyParts\":2,"
+              "\"finish\":false,\"curentScore\":36,\"scoreUdary\":0,\"scorePerelomy\":0,\"scoreBodyParts\":0,"
               "\"scoreInFly\":36,\"flyTime\":1.2166662,\"totalScore\":0,\"levels\":1,\"vehicles\":6,"
-              "\"vehicleParts\":0,\"figureParts\":11,\"explosions\":0,\"enemiesKnocked\":0,\"shots\":0}");
-    EXPECT_EQ(test::worldHash(game.scene().module<PhysicsWorld>().b2world()), 533896768388029105ull);
+              "\"vehicleParts\":0,\"figureParts\":13,\"explosions\":0,\"enemiesKnocked\":0,\"shots\":0}");
+    EXPECT_EQ(test::worldHash(game.scene().module<PhysicsWorld>().b2world()), 4897648030064839107ull);
     fs::remove_all(data);
 }
 

@@ -3,6 +3,7 @@
 // second level is bought with the total, then played to the finish; the saved keys are listed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "run/game_controller.h"
 #include "run/i_game_manager.h"
 #include "run/pref_keys.h"
+#include "run/transport_manager.h"
+#include "vehicles/car_controller.h"
 
 namespace wl::play {
 namespace {
@@ -41,11 +44,21 @@ class Session : public ::testing::Test {
         for (int i = 0; i < 60 && scene() != index; ++i) game.frame();
         return scene() == index;
     }
-    // Gas held until the finish, at most `seconds`.
+    // Gas held until the finish, at most `seconds`; as a player does, Turn pressed once the vehicle
+    // has stood still for two seconds (an empty car left standing on its tail short of the line).
     bool driveToTheFinish(float seconds) {
+        float lastX = -1e9f;
+        int still = 0;
         for (int i = 0; i < int(seconds * 60); ++i) {
-            game.frame({"Jump"});
+            const bool turn = still >= 120;
+            game.frame(turn ? std::initializer_list<std::string_view>{"Jump", "Turn"}
+                            : std::initializer_list<std::string_view>{"Jump"});
+            if (turn) still = 0;
             if (game.scene().find<IGameManager>()->finish) return true;
+            SceneObject* car = game.scene().find<TransportManager>()->curCar.get();
+            const float x = car ? car->getInChildren<carController>()->object().position().x : 0;
+            still = std::fabs(x - lastX) < 0.01f ? still + 1 : 0;
+            lastX = x;
         }
         return false;
     }
@@ -96,14 +109,16 @@ TEST_F(Session, FromAFreshStoreTheFirstLevelPaysForTheSecond) {
     EXPECT_EQ(saved, expectedKeys(first - 75 + second));
 }
 
-// The same evening through the executable, clicked with --click.
+// The same evening through the executable, clicked with --click. On the second level the car, its
+// rider lost, is left standing on its tail short of the line by 70 s; Turn sets it back on its
+// wheels, as a player would.
 TEST(SessionByClicks, TheExecutableLeavesTheSameKeys) {
     english();
     const std::string dir = tempDir("session");
     const std::string cmd = std::string(WRECKLINE_GAME_EXE) + " --headless --scene 0 --seconds 80 --prefs " + dir +
                             " --click Menu/Levels/Level0@1 --hold Jump@1.5-30 --click HUD/ScoreTable/Menu@31"
                             " --click Menu/Levels/Level1/Lock@32 --click Menu/BuyDialog/Box/Ok@32.5"
-                            " --click Menu/Levels/Level1@33 --hold Jump@33.5-80 --report json 2>/dev/null";
+                            " --click Menu/Levels/Level1@33 --hold Jump@33.5-80 --press Turn@70 --report json 2>/dev/null";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];

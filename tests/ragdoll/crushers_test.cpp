@@ -62,6 +62,26 @@ TEST_F(PressTest, MotorRunsFromAboveFiveUntilBelowMinusFiveBothTestsStrict) {
     EXPECT_EQ(thump->playRequests(), 1u);
 }
 
+// Switched off mid-stroke (a level stops its presses once the vehicle has gone by), a press lets its
+// motor go instead of holding the block on its lower stop for ever; switched on again, its rule
+// picks up where the block is.
+TEST_F(PressTest, SwitchedOffItLetsItsMotorGoAndOnAgainItGoesOn) {
+    Press* p = press();
+    SliderJoint* s = p->_slide.get();
+    ASSERT_TRUE(s);
+    at(p, 6);
+    at(p, 0);
+    ASSERT_TRUE(s->useMotor());
+    p->setEnabled(false);
+    EXPECT_FALSE(s->useMotor());
+    at(p, -2);
+    EXPECT_FALSE(s->useMotor());
+    p->setEnabled(true);
+    at(p, -2);
+    EXPECT_TRUE(p->_up);
+    EXPECT_TRUE(s->useMotor());
+}
+
 TEST_F(PressTest, BlockDrawnWithTheHeadSpriteIsThreeTimesAsHeavy) {
     EXPECT_FLOAT_EQ(press("Head", 10)->object().get<RigidBody>()->mass(), 30);
     EXPECT_FLOAT_EQ(press("head", 10)->object().get<RigidBody>()->mass(), 10);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +244,57 @@ TEST_F(VehicleTemplateTest, EveryPoseSettlesOnFlatGroundWithNothingBroken) {
 
 namespace wl::test {
 namespace {
+
+// A run starts quietly: no part of any pose's rider is struck as the vehicle and rider come to rest
+// on flat ground (a rider laid out straight and held only at the waist slumped onto the hull, and
+// its limbs' first touches flashed red and thudded before the run began; the gyro cart's wheels
+// rose into its seated rider as its springs took the weight). A pose that fails prints how its
+// rider comes to rest, for tools/vehiclegen/settled_poses.json.
+TEST_F(VehicleTemplateTest, EveryPoseComesToRestWithoutAHitOnItsRider) {
+    for (const VehicleCase& vc : kVehicles) {
+        for (int pose = 0; pose < int(vc.poses); ++pose) {
+            SCOPED_TRACE(std::string(vc.path) + " pose " + std::to_string(pose));
+            SceneObject* root = spawn(vc.path, pose);
+            ASSERT_NE(root, nullptr);
+            SceneObject& rider = root->getInChildren<Enemy>()->object();
+            SceneObject& body = root->getInChildren<carController>()->object();
+            const Vec2 bodyAt = body.localPosition().xy();
+            const float bodyTurn = body.localRotation();
+            std::vector<Body*> parts = rider.getAllInChildren<Body>();
+            ASSERT_FALSE(parts.empty());
+            std::string struck;
+            for (int f = 0; f < 150; ++f) {
+                frames(1);
+                for (Body* b : parts)
+                    if (b->attack && struck.empty()) struck = b->object().name();
+            }
+            if (!struck.empty()) {
+                // How the rider has come to rest, in its own frame as spawned (on the vehicle: where it
+                // lies on the body, put back where the body was spawned), for settled_poses.json.
+                const bool towed = rider.parent()->name() == "Rope";
+                std::string layout;
+                for (SceneObject* o : rider.children()) {
+                    if (!o->get<RigidBody>()) continue;
+                    Vec2 at = o->position().xy();
+                    float turn = o->rotation();
+                    if (!towed) {
+                        at = root->transformPoint(bodyAt + body.inverseTransformPoint(at).rotated(bodyTurn));
+                        turn = root->rotation() + bodyTurn + (o->rotation() - body.rotation());
+                    }
+                    const Vec2 local = rider.inverseTransformPoint(at);
+                    char entry[160];
+                    std::snprintf(entry, sizeof entry, "%s\"%s\": [%.4f, %.4f, %.3f]", layout.empty() ? "" : ", ",
+                                  o->name().c_str(), local.x, local.y, turn - rider.rotation());
+                    layout += entry;
+                }
+                ADD_FAILURE() << struck << " flashed at the start; the rider at rest: \"" << rider.parent()->name()
+                              << "\": {" << layout << "}";
+            }
+            ts.scene->remove(root);
+            frames(1);
+        }
+    }
+}
 
 // Every pose rides: three seconds of gas from a standstill on flat ground, then a second rolling,
 // and the vehicle is in one piece, on its wheels (a wheelie is riding, lying on its back or side is

@@ -66,15 +66,15 @@ def waiting_presses(names_xs, road_y, gap, ahead=40, after=None):
         press["fields"] = {"Ram:Press": {"enabled": False}}
         out.append(press)
     refs = [f"#Props/{n}/Ram:Press" for n, _ in names_xs]
-    # Both fire each time the vehicle comes by, so one that turns back and comes again starts the
-    # line again.
+    # Each fires once: firing every time something of the vehicle came by, a part thrown back (or
+    # the rider) started the line again for the rest of the run.
     ends = [("Start", names_xs[0][1] - ahead, "enable")]
     if after is not None:
         ends.append(("Stop", names_xs[-1][1] + after, "disable"))
     for suffix, x, field in ends:
         out.append({"name": names_xs[0][0] + suffix, "position": [r3(x), r3(road_y + 3)], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [1, 8]},
-            dict({"type": "LevelTrigger"}, **({"repeat": True} if after is not None else {}), **{field: refs})]})
+            {"type": "LevelTrigger", field: refs}]})
     return out
 
 
@@ -347,11 +347,13 @@ def gauntlet():
     # The jump over the grinder: it waits in the pit; a man on a plank over it goes in when the
     # vehicle (or its rider) knocks the plank off its mounts.
     props.append(inst("grinder", lip + 5, pit + 3.5, "Grinder"))
-    props.append(mount("PitPlank", lip + 5, h(lip) - 1.4, 6.4, 0.3, "boxOutlined", mass=1.2, color="#8c6a44", floor=True))
+    props.append(mount("PitPlank", lip + 5, h(lip) - 1.4, 4.6, 0.3, "boxOutlined", mass=1.2, color="#8c6a44", floor=True))
     props.append(worker("Feeder", lip + 5.5, h(lip) - 1.25, reach=2))
-    # Logs swinging across the road, then a second alley of blades, lower, and breakables.
-    for k, x in enumerate([318, 334]):
-        top = h(x) + 8.2  # the log at the height of a rider sitting up on the car
+    # Logs swinging across the road, then a second alley of blades, lower, and breakables. The logs
+    # hang on the flat beyond the landing: nearer, a vehicle coming off the jump landed on the first
+    # and stayed there.
+    for k, x in enumerate([326, 340]):
+        top = h(x) + 9.0  # the log clears the car's roof and meets its rider
         props.append(block(f"Beam{k}", x, top + 0.3, 4, 0.6, color="#6f6962"))
         props += hanging_log(f"Log{k}", x, top)
     for i, x in enumerate([352, 366, 380]):
@@ -441,8 +443,9 @@ def finale():
     props.append(block("Gallows", 117, beam + 0.3, 12, 0.6, color="#6b4a32"))
     for i, x in enumerate([113, 117, 121]):
         props.append(hanged(f"Hanged{i}", x, beam))
-    # Runners coming out of the alley.
-    for i, x in enumerate([150, 160]):
+    # Runners coming out of the alley, up the rise: nearer, they met the hanged men the car had
+    # struck at the rise's foot, and the car stalled on the heap for the rest of the run.
+    for i, x in enumerate([170, 180]):
         props.append(runner(f"Runner{i}", x, h(x), speed=3))
         props.append(reveal(f"RunnerCue{i}", 128, h(128) + 3, 1, 8, f"#Props/Runner{i}"))
     # The burner hall: torches lit as the vehicle comes, oil on the floor and men in it.
@@ -453,18 +456,19 @@ def finale():
     props.append(worker("Stoker", 191, h(191), reach=2))
     # Presses.
     xs = [214, 234]
-    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6, after=34)
+    # Stopped short of the kicker: beyond it the vehicle flies high over the grinder pit.
+    props += waiting_presses([(f"Press{i}", x) for i, x in enumerate(xs)], h(xs[0]), gap=3.6, after=18)
     for i, x in enumerate(xs):
         props.append(worker(f"Presser{i}", x + 0.5, h(x), reach=1.2))
     # The jump over the grinder pit, a man on the plank over it.
     props.append(inst("grinder", lip + 5, pit + 3.5, "Grinder"))
-    props.append(mount("PitPlank", lip + 5, h(lip) - 1.4, 6.4, 0.3, "boxOutlined", mass=1.2, color="#8c6a44", floor=True))
+    props.append(mount("PitPlank", lip + 5, h(lip) - 1.4, 4.6, 0.3, "boxOutlined", mass=1.2, color="#8c6a44", floor=True))
     props.append(worker("Feeder", lip + 5.5, h(lip) - 1.25, reach=2))
     # Blades and swinging logs; a trolley with a billboard overhead.
     for i, x in enumerate([lip + 62, lip + 76]):
         saw_on_arm(props, f"Blade{i}", x, h(x), speed=540)
     for k, x in enumerate([lip + 92, lip + 104]):
-        top = h(x) + 8.2  # the log at the height of a rider sitting up on the car
+        top = h(x) + 9.0  # the log clears the car's roof and meets its rider
         props.append(block(f"Beam{k}", x, top + 0.3, 4, 0.6, color="#6f6962"))
         props += hanging_log(f"Log{k}", x, top)
     props.append(inst("mover", lip + 70, h(lip + 70) + 17, "AdTrolley"))

@@ -447,11 +447,87 @@ def impact_sound(vehicle_):
     return vehicle_
 
 
+# Each pose's rider laid out as it comes to rest on its vehicle (or, towed on a rope, on the ground):
+# a rider posed straight and held only at the waist slumped onto the hull in the first half second,
+# and its limbs' first touches flashed and thudded before the run began. The arrangements in
+# settled_poses.json ({file: {pose: {part: [x, y, degrees]}}}, in the rider's own frame) were read
+# from each pose left to settle on flat ground for 2.5 s: the vehicle template test
+# EveryPoseComesToRestWithoutAHitOnItsRider prints the layout of any pose whose rider is struck. A part laid out bent keeps the limits of
+# the straight figure (its hinge's reference angle stays 0, the template's).
+SETTLED = json.load(open(os.path.join(HERE, 'settled_poses.json')))
+STICKMAN_HINGES = {c["name"] for c in json.load(open(os.path.join(DATA, 'templates', 'figures', 'stickman.json')))["children"]
+                   if any(k["type"] == "HingeJoint" for k in c.get("components", []))}
+
+
+def settled(vehicle_, file_key):
+    """Lays the riders of `vehicle_`'s poses out as they rest (see SETTLED)."""
+    poses = next(c for c in vehicle_["children"] if c["name"] == "Poses")
+    for pose in poses["children"]:
+        parts = SETTLED.get(file_key, {}).get(pose["name"])
+        if not parts:
+            continue
+        fig = next(c for c in pose["children"] if c.get("template") == FIGURE)
+        own = {c["name"]: c for c in fig.get("children", [])}
+        fields = {k: v for k, v in fig.get("fields", {}).items() if ":" in k and not k.endswith(":HingeJoint")}
+        for name, (x, y, rot) in parts.items():
+            if name in own:
+                own[name]["position"] = [r3(x), r3(y)]
+                if abs(rot) > 1e-3:
+                    own[name]["rotation"] = r3(rot)
+                else:
+                    own[name].pop("rotation", None)
+                continue
+            fields[name] = {"position": [r3(x), r3(y)], "rotation": r3(rot)}
+            if name in STICKMAN_HINGES:
+                fields[name + ":HingeJoint"] = {"referenceAngle": 0}
+        fig["fields"] = fields
+    return vehicle_
+
+
+# The gyro cart is spawned resting on its springs: how far each wheel's spring is pressed in under
+# its weight (units, read from it left standing on flat ground). Its body, parts and seated riders
+# are laid out that much lower than the wheels and each wheel joint names its anchors, so its
+# springs start pressed in by as much. Spawned with its springs at their free length, it dropped
+# 0.2-0.4 and its wheels rose into its seated rider's feet and head, which flashed and thudded.
+# The body goes down by the lesser of the two: the wheel pressed in further starts a little above
+# the ground, and the cart settles back onto it, tipped a little as it rests.
+SPRUNG = {"GyroCart": {"FrontWheel": 0.236, "BackWheel": 0.415}}
+
+
+def sprung(vehicle_):
+    """Lays `vehicle_` out resting on its springs (see SPRUNG)."""
+    press = SPRUNG[vehicle_["name"]]
+    body = next(c for c in vehicle_["children"] if c["name"] == "Body")
+    drop = min(press.values())
+    wheels = {}
+    for j in body["components"]:
+        if j["type"] != "WheelJoint":
+            continue
+        wheel = j["connectedBody"].split(":")[0].lstrip("#")
+        wheels[wheel] = press[wheel]
+        j["connectedAnchor"] = [0, 0]
+        j["autoConfigureConnectedAnchor"] = False
+
+    def lower(o, by):
+        x, y = o.get("position", [0, 0])[:2]
+        o["position"] = [r3(x), r3(y - by)]
+
+    for c in vehicle_["children"]:
+        if c["name"] == "Poses":
+            for pose in c["children"]:
+                if pose["name"] != "Rope":  # a towed rider lies on the ground
+                    for r in pose["children"]:
+                        lower(r, drop)
+        else:
+            lower(c, drop - wheels.get(c["name"], 0))
+    return vehicle_
+
+
 def impact_sounds_by_hand():
     """The same for the vehicles whose templates are edited by hand."""
     for name in ("car", "bicycle", "rocket_cart"):
         path = os.path.join(DATA, 'templates', 'vehicles', name + '.json')
-        v = impact_sound(json.load(open(path)))
+        v = settled(impact_sound(json.load(open(path))), name)
         with open(path, "w") as f:
             f.write(json.dumps(v, indent=1, ensure_ascii=False) + "\n")
 
@@ -460,8 +536,8 @@ if __name__ == "__main__":
     out = os.path.join(DATA, 'templates', 'vehicles')
     bicycle_rope()
     impact_sounds_by_hand()
-    write(os.path.join(out, 'tank.json'), impact_sound(tank()))
-    write(os.path.join(out, 'quad.json'), impact_sound(quad()))
-    write(os.path.join(out, 'gyro_cart.json'), impact_sound(gyro()))
+    write(os.path.join(out, 'tank.json'), settled(impact_sound(tank()), 'tank'))
+    write(os.path.join(out, 'quad.json'), settled(impact_sound(quad()), 'quad'))
+    write(os.path.join(out, 'gyro_cart.json'), settled(sprung(impact_sound(gyro())), 'gyro_cart'))
     write(os.path.join(DATA, 'sprites', 'vehicles_more.json'), sprites())
     print("written")

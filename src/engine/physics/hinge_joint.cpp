@@ -13,7 +13,8 @@ void HingeJoint::describe(Describer<HingeJoint>& d) {
     describeJoint(d);
     describeMotor(d);
     d.field("useLimits", &HingeJoint::useLimits_)
-        .field("limits", &HingeJoint::limits_);
+        .field("limits", &HingeJoint::limits_)
+        .field("referenceAngle", &HingeJoint::givenReference_);
 }
 
 b2Joint* HingeJoint::createJoint(const Frame& f) {
@@ -23,7 +24,7 @@ b2Joint* HingeJoint::createJoint(const Frame& f) {
     d.bodyB = f.own;
     d.localAnchorA.Set(f.otherLocal.x, f.otherLocal.y);
     d.localAnchorB.Set(f.ownLocal.x, f.ownLocal.y);
-    d.referenceAngle = f.ownAngle - f.otherAngle;
+    d.referenceAngle = std::isfinite(givenReference_) ? givenReference_ * kDeg2Rad : f.ownAngle - f.otherAngle;
     referenceAngle_ = d.referenceAngle * kRad2Deg;
     d.collideConnected = f.collide;
     if (useLimits_) {

@@ -1,7 +1,10 @@
 #pragma once
 // A pin between two bodies. The joint angle is the own body's rotation relative to the connected
-// body (or the world), minus the angle between them when the joint was made; limits and motor work
-// on that angle (degrees, counter-clockwise positive).
+// body (or the world), minus the angle between them when the joint was made (or minus
+// `referenceAngle` when one is given: a figure laid out bent keeps the limits of its straight
+// pose); limits and motor work on that angle (degrees, counter-clockwise positive).
+#include <limits>
+
 #include "engine/physics/joint.h"
 
 namespace wl {
@@ -18,6 +21,8 @@ class HingeJoint : public MotoredJoint {
     float jointAngle() const;  // degrees
     float jointSpeed() const;  // degrees per second
     float referenceAngle() const { return referenceAngle_; }
+    // The reference to use when the hinge is made; NaN (the default): the angle the bodies lie at.
+    void setReferenceAngle(float degrees) { givenReference_ = degrees; }
 
     static void describe(Describer<HingeJoint>& d);
 
@@ -29,6 +34,7 @@ class HingeJoint : public MotoredJoint {
     bool useLimits_ = false;
     AngleLimits limits_;
     float referenceAngle_ = 0;
+    float givenReference_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace wl

@@ -99,6 +99,28 @@ TEST(Joints, HingeLimitsRelativeToTheLaidOutAngleAndRejectedWhenReversed) {
     EXPECT_EQ(h->limits(), (AngleLimits{-5, 60}));
 }
 
+// A hinge given its reference angle measures from it, not from how the bodies were laid out: a limb
+// laid out bent 40 degrees keeps the limits of the straight one (the 10 degree limit holds it back
+// towards straight).
+TEST(Joints, AGivenReferenceAngleIsWhereTheLimitsAreMeasuredFrom) {
+    PhysicsScene ts;
+    SceneObject* o = ts.scene->createDetached("Arm");
+    o->setLocalPosition({0, 5});
+    o->setLocalRotation(40);
+    o->add<RigidBody>()->setGravityScale(0);
+    o->add<BoxCollider>()->setSize({1, 0.2f});
+    auto* h = o->add<HingeJoint>();
+    h->setUseLimits(true);
+    h->setLimits({-10, 10});
+    h->setReferenceAngle(0);
+    ts.scene->attach(o);
+    EXPECT_NEAR(h->referenceAngle(), 0, 1e-4f);
+    EXPECT_NEAR(h->jointAngle(), 40, 1e-3f);
+    ts.seconds(1);
+    EXPECT_LT(h->jointAngle(), 15) << "brought back to the limits of the straight pose";
+    EXPECT_GT(h->jointAngle(), 8);
+}
+
 TEST(Joints, HingeMotorTurnsAndDisablingFreesTheJoint) {
     PhysicsScene ts;
     PhysicsSettings s;
