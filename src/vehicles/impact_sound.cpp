@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include "engine/audio/clip_library.h"
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/rigid_body.h"
 #include "ragdoll/enemy.h"
-#include "vehicles/chassis.h"
 #include "run/i_game_manager.h"
+#include "vehicles/chassis.h"
 
 namespace wl {
 
@@ -45,6 +46,10 @@ void ImpactSound::onStart() {
     if (!_lead) {
         if (!_audio) _audio = object().get<AudioSource>();
         game_ = scene().find<IGameManager>();
+        // Made (or, without a sound device, only sized) now, not at the first crash.
+        if (ClipLibrary* lib = clipLibrary(services()))
+            for (const ClipRef& c : clips)
+                if (c) lib->get(c.name);
     }
     ImpactSound* lead = _lead ? _lead.get() : this;
     if (RigidBody* rb = lead->object().get<RigidBody>()) mass_ = rb->mass();

@@ -59,9 +59,9 @@ class ImpactSound : public Component {
     SceneObject* root_ = nullptr;
     Ref<IGameManager> game_;
     Ref<Chassis> chassis_;
-    float mass_ = 0;     // the main body's
+    float mass_ = 0;      // the main body's
     bool loose_ = false;  // broken away (as of the last frame)
-    float pending_ = 0;  // the hardest hit since the last frame
+    float pending_ = 0;   // the hardest hit since the last frame
     double quietUntil_ = -1;
     uint32_t played_ = 0;
 };

@@ -1,6 +1,8 @@
 // A vehicle's own crash sound: heard from a hard enough hit, louder for harder ones up to a cap, at
 // most one in a short while, handed from wheels and parts to the body's voice, and never for the
 // vehicle's own rider or a part that broke away earlier.
+#include "vehicles/impact_sound.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "engine/physics/contact.h"
 #include "vehicle_fixture.h"
 #include "vehicles/chassis.h"
-#include "vehicles/impact_sound.h"
 
 namespace wl::test {
 namespace {
@@ -40,12 +41,12 @@ TEST(ImpactSoundRule, AHitCountsTheNormalSpeedByTheShareTheOtherSideTakes) {
         Vec2 normal, relative;
         float want;
     } cases[] = {
-        {nullptr, {0, 1}, {0, 10}, 10},   // the ground takes it all
-        {nullptr, {0, 1}, {8, 0}, 0},     // sliding along it is no hit
-        {nullptr, {0, 1}, {6, -8}, 8},    // a landing at a slant: only the part across the ground
-        {crate, {1, 0}, {-10, 0}, 5},     // as heavy as the vehicle: half
-        {limb, {1, 0}, {-10, 0}, 1},      // a ninth of the vehicle: a tenth
-        {press, {0, -1}, {0, -4}, 4},     // a machine moved by code does not give way
+        {nullptr, {0, 1}, {0, 10}, 10},  // the ground takes it all
+        {nullptr, {0, 1}, {8, 0}, 0},    // sliding along it is no hit
+        {nullptr, {0, 1}, {6, -8}, 8},   // a landing at a slant: only the part across the ground
+        {crate, {1, 0}, {-10, 0}, 5},    // as heavy as the vehicle: half
+        {limb, {1, 0}, {-10, 0}, 1},     // a ninth of the vehicle: a tenth
+        {press, {0, -1}, {0, -4}, 4},    // a machine moved by code does not give way
     };
     for (const Case& c : cases) {
         Contact k;

@@ -114,7 +114,8 @@ std::vector<float> render(int rate, const Slam& s) {
         const double t = double(i) / rate;
         const float w = n.next();
         ph += kTau * thumpHz * (1 + 0.8 * std::exp(-t / 0.025)) / rate;
-        const double thump = std::sin(ph) * std::exp(-t / s.thumpDecay) * std::min(1.0, t / 0.0008) * s.thumpGain;
+        const double thump =
+            std::sin(ph) * std::exp(-t / s.thumpDecay) * std::min(1.0, t / 0.0008) * s.thumpGain;
         const double burst = crunch.run(w) * std::exp(-t / s.crunchDecay) * s.crunchGain;
         if (next < ticks.size() && i == ticks[next]) tickEnv = std::pow(0.75, double(next++)) * s.rattleGain;
         tickEnv *= std::exp(-1.0 / (0.004 * rate));
@@ -139,8 +140,9 @@ bool slamFor(std::string_view name, Slam& s) {
         Slam (*make)();
         uint64_t seed;
     };
-    static const Kind kinds[] = {{"slamCar", car, 101},   {"slamBike", bike, 201}, {"slamRocket", rocket, 301},
-                                 {"slamTank", tank, 401}, {"slamQuad", quad, 501}, {"slamGyro", gyro, 601}};
+    static const Kind kinds[] = {{"slamCar", car, 101},       {"slamBike", bike, 201},
+                                 {"slamRocket", rocket, 301}, {"slamTank", tank, 401},
+                                 {"slamQuad", quad, 501},     {"slamGyro", gyro, 601}};
     for (const Kind& k : kinds) {
         if (name.size() != k.prefix.size() + 1 || name.substr(0, k.prefix.size()) != k.prefix) continue;
         const char take = name.back();
