@@ -5,10 +5,10 @@
 // `enable` are switched on and those in `disable` off: a hazard far down the road can stand still
 // (and its bodies sleep) until the vehicle comes, and stop again once it has gone by, instead of
 // working the whole run for nobody. Once, unless `repeat` is set.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-
-#include <vector>
 
 namespace wl {
 
