@@ -19,6 +19,8 @@ void CrashChart::onFrame() {
     const CrashTally* t = tally_.get();
     if (!t) return;
     const CrashItems& it = t->items();
+    if (shown_ && *shown_ == it) return;
+    shown_ = it;
     char air[32];
     std::snprintf(air, sizeof air, "%.1f %s", double(it.airTime), sceneWord(scene(), "theatre.seconds", "s").c_str());
     const int32_t points[4] = {it.hitPoints, it.fracturePoints, it.partPoints, it.airPoints};

@@ -1,7 +1,8 @@
 #pragma once
 // The itemised crash on the score table: beside each item's points (hits, fractures, lost parts, air
 // time) how many there were, a bar of its share of the largest, and the run's best moment. It reads
-// the scene's CrashTally each frame it is shown.
+// the scene's CrashTally each frame it is shown and sets its labels when the items changed.
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -9,10 +10,9 @@
 #include "engine/core/reflect.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "run/crash_tally.h"
 
 namespace wl {
-
-class CrashTally;
 
 class CrashChart : public Component {
     WL_COMPONENT(CrashChart)
@@ -28,6 +28,7 @@ class CrashChart : public Component {
 
   private:
     Ref<CrashTally> tally_;
+    std::optional<CrashItems> shown_;  // what the labels show now: they are set again only when it changes
 };
 
 }  // namespace wl

@@ -42,6 +42,7 @@ struct CrashItems {
     bool finished = false;
     // One line of JSON with every item.
     std::string json() const;
+    bool operator==(const CrashItems&) const = default;
 };
 
 class CrashTally : public Component {

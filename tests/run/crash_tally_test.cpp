@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "menus/crash_chart.h"
 #include "run/run_fixture.h"
 
 namespace wl::test {
@@ -84,6 +85,38 @@ TEST_F(CrashTallyTest, ARunWithoutACrashHasNoMoments) {
     EXPECT_EQ(tally->items().firstFractureFrame, -1);
     EXPECT_EQ(tally->items().biggestHitFrame, -1);
     EXPECT_EQ(tally->frames(), 30u);
+}
+
+// The score table's chart sets its labels only when the items change; it must still follow every change.
+TEST_F(CrashTallyTest, TheChartFollowsEachChangeOfTheItems) {
+    auto* chart = ts.object("Chart")->add<CrashChart>();
+    std::vector<TextLabel*> counts;
+    std::vector<Image*> bars;
+    for (int i = 0; i < 4; ++i) {
+        counts.push_back(ts.object(("Count" + std::to_string(i)).c_str())->add<TextLabel>());
+        bars.push_back(ts.object(("Bar" + std::to_string(i)).c_str())->add<Image>());
+        chart->_counts.push_back(counts.back());
+        chart->_bars.push_back(bars.back());
+    }
+    chart->_best = ts.object("Best")->add<TextLabel>();
+    ts.frame();
+    EXPECT_EQ(counts[0]->text, "\u00d70");
+    EXPECT_EQ(chart->_best->text, "");
+
+    gm().scoreUdary += 10;
+    ts.frames(3);
+    EXPECT_EQ(counts[0]->text, "\u00d71");
+    EXPECT_FLOAT_EQ(bars[0]->fillAmount, 1.0f);
+    EXPECT_NE(chart->_best->text.find("+10"), std::string::npos) << chart->_best->text;
+
+    gm().scoreUdary += 5;
+    gm().scorePerelomy += 20;
+    ts.frames(3);
+    EXPECT_EQ(counts[0]->text, "\u00d72");
+    EXPECT_EQ(counts[1]->text, "\u00d71");
+    EXPECT_FLOAT_EQ(bars[0]->fillAmount, 15.0f / 20.0f);
+    EXPECT_FLOAT_EQ(bars[1]->fillAmount, 1.0f);
+    EXPECT_NE(chart->_best->text.find("+25"), std::string::npos) << chart->_best->text;
 }
 
 }  // namespace
