@@ -35,13 +35,27 @@ void ClipLibrary::add(ClipPtr clip) {
     if (clip) cache_[clip->name] = std::move(clip);
 }
 
+namespace {
+
+// The families of clips the game makes itself: their names, their lengths and their samples.
+struct Synthesized {
+    const std::vector<std::string>& (*names)();
+    size_t (*frames)(std::string_view, int);
+    ClipPtr (*make)(std::string_view, int);
+};
+constexpr Synthesized kSynthesized[] = {{builtinClipNames, builtinClipFrames, synthesizeClip},
+                                        {vehicleClipNames, vehicleClipFrames, synthesizeVehicleClip},
+                                        {impactClipNames, impactClipFrames, synthesizeImpactClip}};
+
+}  // namespace
+
 bool ClipLibrary::has(std::string_view name) const {
     if (files_.count(name) || cache_.count(name)) return true;
-    auto& b = builtinClipNames();
-    auto& v = vehicleClipNames();
-    auto& i = impactClipNames();
-    return std::find(b.begin(), b.end(), name) != b.end() || std::find(v.begin(), v.end(), name) != v.end() ||
-           std::find(i.begin(), i.end(), name) != i.end();
+    for (const Synthesized& s : kSynthesized) {
+        const std::vector<std::string>& v = s.names();
+        if (std::find(v.begin(), v.end(), name) != v.end()) return true;
+    }
+    return false;
 }
 
 ClipPtr ClipLibrary::get(std::string_view name, std::string* error) {
@@ -56,21 +70,18 @@ ClipPtr ClipLibrary::get(std::string_view name, std::string* error) {
         }
         c->name = std::string(name);
         clip = c;
-    } else if (size_t frames = defer_ ? builtinClipFrames(name, rate_) : 0) {
-        clip = std::make_shared<AudioClip>(std::string(name), std::max(8000, rate_), frames,
-                                           [n = std::string(name), r = rate_] { return synthesizeClip(n, r)->samples; });
-    } else if (size_t vframes = defer_ ? vehicleClipFrames(name, rate_) : 0) {
-        clip = std::make_shared<AudioClip>(
-            std::string(name), std::max(8000, rate_), vframes,
-            [n = std::string(name), r = rate_] { return synthesizeVehicleClip(n, r)->samples; });
-    } else if (size_t iframes = defer_ ? impactClipFrames(name, rate_) : 0) {
-        clip = std::make_shared<AudioClip>(
-            std::string(name), std::max(8000, rate_), iframes,
-            [n = std::string(name), r = rate_] { return synthesizeImpactClip(n, r)->samples; });
     } else {
-        clip = synthesizeClip(name, rate_);
-        if (!clip) clip = synthesizeVehicleClip(name, rate_);
-        if (!clip) clip = synthesizeImpactClip(name, rate_);
+        for (const Synthesized& s : kSynthesized) {
+            if (!defer_) {
+                if ((clip = s.make(name, rate_))) break;
+            } else if (size_t frames = s.frames(name, rate_)) {
+                clip = std::make_shared<AudioClip>(std::string(name), std::max(8000, rate_), frames,
+                                                   [make = s.make, n = std::string(name), r = rate_] {
+                                                       return make(n, r)->samples;
+                                                   });
+                break;
+            }
+        }
         if (!clip) {
             if (error) *error = "no sound clip named \"" + std::string(name) + "\"";
             return nullptr;
@@ -81,9 +92,8 @@ ClipPtr ClipLibrary::get(std::string_view name, std::string* error) {
 }
 
 std::vector<std::string> ClipLibrary::names() const {
-    std::vector<std::string> out = builtinClipNames();
-    for (const std::string& n : vehicleClipNames()) out.push_back(n);
-    for (const std::string& n : impactClipNames()) out.push_back(n);
+    std::vector<std::string> out;
+    for (const Synthesized& s : kSynthesized) out.insert(out.end(), s.names().begin(), s.names().end());
     for (auto& [n, f] : files_) out.push_back(n);
     for (auto& [n, c] : cache_) out.push_back(n);
     std::sort(out.begin(), out.end());
