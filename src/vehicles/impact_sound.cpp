@@ -58,7 +58,7 @@ void ImpactSound::onStart() {
 void ImpactSound::onContactBegin(const Contact& c) {
     // The vehicle's own parts and its rider are part of it; a part that broke away before this
     // frame is debris, no longer the vehicle (the hit that breaks it off still is).
-    if ((c.otherObject && c.otherObject->root() == root_) || loose_) return;
+    if (loose_ || (c.otherObject && c.otherObject->root() == root_)) return;
     // A part held on is jolted with the whole vehicle: the other side's share is of the main body.
     const float speed = hitSpeed(c, mass_ > 0 ? mass_ : c.mass);
     if (speed >= minSpeed) hit(speed);

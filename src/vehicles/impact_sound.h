@@ -26,7 +26,10 @@ class IGameManager;
 class ImpactSound : public Component {
     WL_COMPONENT(ImpactSound)
   public:
-    ImpactSound() { wantEvents(kContactBegin); }
+    ImpactSound() {
+        wantHooks(kFrame);
+        wantEvents(kContactBegin);
+    }
     Ref<ImpactSound> _lead;      // null on the lead itself
     std::vector<ClipRef> clips;  // the takes, one picked for each hit (lead only)
     Ref<AudioSource> _audio;     // the voice (lead only)
