@@ -29,10 +29,10 @@ void WheelEffects::onFrame() {
 
 void WheelEffects::onContactStay(const Contact& c) {
     if (!go || !c.otherObject || c.otherObject->layer() != names::kLayerGround || c.points.empty()) return;
-    for (const ContactPoint& p : c.points) {
-        const Vec3 at = go->position();
-        go->setPosition(Vec3{p.point.x, p.point.y, at.z});
-    }
+    // The dust follows where the wheel last touched (a pair's last point).
+    const ContactPoint& p = c.points[c.points.size() - 1];
+    const Vec3 at = go->position();
+    go->setPosition(Vec3{p.point.x, p.point.y, at.z});
 }
 
 void WheelEffects::onRemove() {
