@@ -28,63 +28,6 @@ struct Slam {
     uint64_t seed = 1;
 };
 
-Slam car() {
-    Slam s;
-    s.seconds = 0.55, s.thumpHz = 62, s.thumpGain = 1.0, s.thumpDecay = 0.09;
-    s.crunchGain = 1.4, s.crunchCut = 3800, s.crunchDecay = 0.045;
-    s.modes = {{190, 0.09, 0.5}, {430, 0.07, 0.45}, {780, 0.05, 0.35}, {1320, 0.035, 0.25}};
-    s.drive = 1.8;
-    return s;
-}
-
-Slam bike() {
-    Slam s;
-    s.seconds = 0.4, s.thumpHz = 180, s.thumpGain = 0.08, s.thumpDecay = 0.015;
-    s.crunchGain = 0.5, s.crunchCut = 7000, s.crunchDecay = 0.006;
-    s.modes = {{1900, 0.04, 0.5}, {3100, 0.03, 0.4}, {4600, 0.02, 0.3}};
-    s.rattles = 6, s.rattleGap = 0.032, s.rattleGain = 0.8;
-    s.drive = 1.2;
-    return s;
-}
-
-Slam rocket() {
-    Slam s;
-    s.seconds = 0.8, s.thumpHz = 58, s.thumpGain = 0.8, s.thumpDecay = 0.08;
-    s.crunchGain = 0.8, s.crunchCut = 3000, s.crunchDecay = 0.025;
-    s.modes = {{310, 0.3, 0.7}, {655, 0.22, 0.5}, {1530, 0.12, 0.3}};
-    s.drive = 1.4;
-    return s;
-}
-
-Slam tank() {
-    Slam s;
-    s.seconds = 0.9, s.thumpHz = 42, s.thumpGain = 1.3, s.thumpDecay = 0.14;
-    s.crunchGain = 0.9, s.crunchCut = 2200, s.crunchDecay = 0.02;
-    s.modes = {{230, 0.35, 0.6}, {545, 0.28, 0.55}, {1210, 0.2, 0.45}, {2350, 0.12, 0.3}};
-    s.drive = 2.0;
-    return s;
-}
-
-Slam quad() {
-    Slam s;
-    s.seconds = 0.45, s.thumpHz = 85, s.thumpGain = 1.0, s.thumpDecay = 0.06;
-    s.crunchGain = 1.0, s.crunchCut = 2600, s.crunchDecay = 0.02;
-    s.modes = {{360, 0.04, 0.5}, {920, 0.03, 0.35}};
-    s.rattles = 3, s.rattleGap = 0.045, s.rattleGain = 0.4;
-    s.drive = 1.6;
-    return s;
-}
-
-Slam gyro() {
-    Slam s;
-    s.seconds = 0.5, s.thumpHz = 95, s.thumpGain = 0.5, s.thumpDecay = 0.04;
-    s.crunchGain = 0.7, s.crunchCut = 5000, s.crunchDecay = 0.012;
-    s.modes = {{620, 0.1, 0.5}, {1430, 0.08, 0.45}, {2900, 0.05, 0.3}};
-    s.rattles = 4, s.rattleGap = 0.04, s.rattleGain = 0.5;
-    s.drive = 1.4;
-    return s;
-}
-
 std::vector<float> render(int rate, const Slam& s) {
     const size_t len = size_t(s.seconds * rate);
     std::vector<float> out(len);
@@ -133,21 +76,50 @@ std::vector<float> render(int rate, const Slam& s) {
     return out;
 }
 
+// Each vehicle's shell, the name its takes are numbered after and the first take's noise seed.
+struct Kind {
+    std::string_view prefix;
+    uint64_t seed;
+    Slam slam;
+};
+
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> k = {
+        {"slamCar", 101,
+         {.seconds = 0.55, .thumpHz = 62, .thumpGain = 1.0, .thumpDecay = 0.09, .crunchGain = 1.4,
+          .crunchCut = 3800, .crunchDecay = 0.045,
+          .modes = {{190, 0.09, 0.5}, {430, 0.07, 0.45}, {780, 0.05, 0.35}, {1320, 0.035, 0.25}}, .drive = 1.8}},
+        {"slamBike", 201,
+         {.seconds = 0.4, .thumpHz = 180, .thumpGain = 0.08, .thumpDecay = 0.015, .crunchGain = 0.5,
+          .crunchCut = 7000, .crunchDecay = 0.006, .modes = {{1900, 0.04, 0.5}, {3100, 0.03, 0.4}, {4600, 0.02, 0.3}},
+          .rattles = 6, .rattleGap = 0.032, .rattleGain = 0.8, .drive = 1.2}},
+        {"slamRocket", 301,
+         {.seconds = 0.8, .thumpHz = 58, .thumpGain = 0.8, .thumpDecay = 0.08, .crunchGain = 0.8,
+          .crunchCut = 3000, .crunchDecay = 0.025, .modes = {{310, 0.3, 0.7}, {655, 0.22, 0.5}, {1530, 0.12, 0.3}},
+          .drive = 1.4}},
+        {"slamTank", 401,
+         {.seconds = 0.9, .thumpHz = 42, .thumpGain = 1.3, .thumpDecay = 0.14, .crunchGain = 0.9,
+          .crunchCut = 2200, .crunchDecay = 0.02,
+          .modes = {{230, 0.35, 0.6}, {545, 0.28, 0.55}, {1210, 0.2, 0.45}, {2350, 0.12, 0.3}}, .drive = 2.0}},
+        {"slamQuad", 501,
+         {.seconds = 0.45, .thumpHz = 85, .thumpGain = 1.0, .thumpDecay = 0.06, .crunchGain = 1.0,
+          .crunchCut = 2600, .crunchDecay = 0.02, .modes = {{360, 0.04, 0.5}, {920, 0.03, 0.35}}, .rattles = 3,
+          .rattleGap = 0.045, .rattleGain = 0.4, .drive = 1.6}},
+        {"slamGyro", 601,
+         {.seconds = 0.5, .thumpHz = 95, .thumpGain = 0.5, .thumpDecay = 0.04, .crunchGain = 0.7,
+          .crunchCut = 5000, .crunchDecay = 0.012, .modes = {{620, 0.1, 0.5}, {1430, 0.08, 0.45}, {2900, 0.05, 0.3}},
+          .rattles = 4, .rattleGap = 0.04, .rattleGain = 0.5, .drive = 1.4}},
+    };
+    return k;
+}
+
 // The recipe for `name`; false for another name.
 bool slamFor(std::string_view name, Slam& s) {
-    struct Kind {
-        std::string_view prefix;
-        Slam (*make)();
-        uint64_t seed;
-    };
-    static const Kind kinds[] = {{"slamCar", car, 101},       {"slamBike", bike, 201},
-                                 {"slamRocket", rocket, 301}, {"slamTank", tank, 401},
-                                 {"slamQuad", quad, 501},     {"slamGyro", gyro, 601}};
-    for (const Kind& k : kinds) {
+    for (const Kind& k : kinds()) {
         if (name.size() != k.prefix.size() + 1 || name.substr(0, k.prefix.size()) != k.prefix) continue;
         const char take = name.back();
         if (take < '1' || take > '3') return false;
-        s = k.make();
+        s = k.slam;
         s.seed = k.seed + uint64_t(take - '1') * 17;
         return true;
     }
@@ -159,8 +131,8 @@ bool slamFor(std::string_view name, Slam& s) {
 const std::vector<std::string>& impactClipNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const char* k : {"slamCar", "slamBike", "slamRocket", "slamTank", "slamQuad", "slamGyro"})
-            for (int take = 1; take <= 3; ++take) v.push_back(std::string(k) + char('0' + take));
+        for (const Kind& k : kinds())
+            for (int take = 1; take <= 3; ++take) v.push_back(std::string(k.prefix) + char('0' + take));
         return v;
     }();
     return names;
