@@ -73,6 +73,10 @@ class VehicleTemplateTest : public ::testing::Test {
     void frames(int n, std::initializer_list<std::string_view> down = {}) {
         for (int i = 0; i < n; ++i) ts.frame(FrameInput{.held = down});
     }
+    // Spawns every pose of every vehicle in turn on the flat ground, hands it to `check` and clears
+    // it away again; each pose starts before a run has.
+    template <class Check>
+    void forEachPose(Check check);
 
     TestScene ts;
     std::unique_ptr<ContentLoader> loader;
@@ -90,6 +94,21 @@ const VehicleCase kVehicles[] = {
     {"templates/vehicles/rocket_cart", 2, true}, {"templates/vehicles/tank", 3, false},
     {"templates/vehicles/quad", 3, false},       {"templates/vehicles/gyro_cart", 3, false},
 };
+
+template <class Check>
+void VehicleTemplateTest::forEachPose(Check check) {
+    for (const VehicleCase& vc : kVehicles) {
+        for (int pose = 0; pose < int(vc.poses); ++pose) {
+            SCOPED_TRACE(std::string(vc.path) + " pose " + std::to_string(pose));
+            SceneObject* root = spawn(vc.path, pose);
+            ASSERT_NE(root, nullptr);
+            check(root);
+            ts.scene->remove(root);
+            frames(1);
+            rig->gm->play = false;
+        }
+    }
+}
 
 // Objects under a figure are the rider's, not the vehicle's.
 bool underFigure(const SceneObject& o) {
@@ -212,31 +231,22 @@ TEST_F(VehicleTemplateTest, EachVehicleIsBuiltAsTheControllerAndTheBreakUpExpect
 // Every pose of every vehicle settles on flat ground without breaking anything: nothing torn off, no
 // part detached, the rider still in place, the vehicle on its wheels.
 TEST_F(VehicleTemplateTest, EveryPoseSettlesOnFlatGroundWithNothingBroken) {
-    for (const VehicleCase& vc : kVehicles) {
-        for (int pose = 0; pose < int(vc.poses); ++pose) {
-            SCOPED_TRACE(std::string(vc.path) + " pose " + std::to_string(pose));
-            SceneObject* root = spawn(vc.path, pose);
-            ASSERT_NE(root, nullptr);
-            auto* car = root->getInChildren<carController>();
-            Enemy* rider = root->getInChildren<Enemy>();
-            ASSERT_NE(rider, nullptr);
-            const bool hang = rider->hang;
-            const size_t bodies = root->getAllInChildren<Body>().size();
-            const int32_t parts0 = rig->gm->scoreBodyParts;
-            frames(90);
-            for (Chassis* c : root->getAllInChildren<Chassis>())
-                EXPECT_FALSE(c->_detach) << c->object().name();
-            EXPECT_EQ(rig->gm->scoreBodyParts, parts0);
-            EXPECT_EQ(root->getAllInChildren<Body>().size(), bodies);
-            EXPECT_EQ(rider->hang, hang);
-            EXPECT_TRUE(car->touchGround);
-            EXPECT_FALSE(car->_onGround);
-            EXPECT_NEAR(car->object().position().x, root->position().x + car->object().localPosition().x,
-                        0.01f);
-            ts.scene->remove(root);
-            frames(1);
-        }
-    }
+    forEachPose([&](SceneObject* root) {
+        auto* car = root->getInChildren<carController>();
+        Enemy* rider = root->getInChildren<Enemy>();
+        ASSERT_NE(rider, nullptr);
+        const bool hang = rider->hang;
+        const size_t bodies = root->getAllInChildren<Body>().size();
+        const int32_t parts0 = rig->gm->scoreBodyParts;
+        frames(90);
+        for (Chassis* c : root->getAllInChildren<Chassis>()) EXPECT_FALSE(c->_detach) << c->object().name();
+        EXPECT_EQ(rig->gm->scoreBodyParts, parts0);
+        EXPECT_EQ(root->getAllInChildren<Body>().size(), bodies);
+        EXPECT_EQ(rider->hang, hang);
+        EXPECT_TRUE(car->touchGround);
+        EXPECT_FALSE(car->_onGround);
+        EXPECT_NEAR(car->object().position().x, root->position().x + car->object().localPosition().x, 0.01f);
+    });
 }
 
 }  // namespace
@@ -251,49 +261,42 @@ namespace {
 // rose into its seated rider as its springs took the weight). A pose that fails prints how its
 // rider comes to rest, for tools/vehiclegen/settled_poses.json.
 TEST_F(VehicleTemplateTest, EveryPoseComesToRestWithoutAHitOnItsRider) {
-    for (const VehicleCase& vc : kVehicles) {
-        for (int pose = 0; pose < int(vc.poses); ++pose) {
-            SCOPED_TRACE(std::string(vc.path) + " pose " + std::to_string(pose));
-            SceneObject* root = spawn(vc.path, pose);
-            ASSERT_NE(root, nullptr);
-            SceneObject& rider = root->getInChildren<Enemy>()->object();
-            SceneObject& body = root->getInChildren<carController>()->object();
-            const Vec2 bodyAt = body.localPosition().xy();
-            const float bodyTurn = body.localRotation();
-            std::vector<Body*> parts = rider.getAllInChildren<Body>();
-            ASSERT_FALSE(parts.empty());
-            std::string struck;
-            for (int f = 0; f < 150; ++f) {
-                frames(1);
-                for (Body* b : parts)
-                    if (b->attack && struck.empty()) struck = b->object().name();
-            }
-            if (!struck.empty()) {
-                // How the rider has come to rest, in its own frame as spawned (on the vehicle: where it
-                // lies on the body, put back where the body was spawned), for settled_poses.json.
-                const bool towed = rider.parent()->name() == "Rope";
-                std::string layout;
-                for (SceneObject* o : rider.children()) {
-                    if (!o->get<RigidBody>()) continue;
-                    Vec2 at = o->position().xy();
-                    float turn = o->rotation();
-                    if (!towed) {
-                        at = root->transformPoint(bodyAt + body.inverseTransformPoint(at).rotated(bodyTurn));
-                        turn = root->rotation() + bodyTurn + (o->rotation() - body.rotation());
-                    }
-                    const Vec2 local = rider.inverseTransformPoint(at);
-                    char entry[160];
-                    std::snprintf(entry, sizeof entry, "%s\"%s\": [%.4f, %.4f, %.3f]", layout.empty() ? "" : ", ",
-                                  o->name().c_str(), local.x, local.y, turn - rider.rotation());
-                    layout += entry;
-                }
-                ADD_FAILURE() << struck << " flashed at the start; the rider at rest: \"" << rider.parent()->name()
-                              << "\": {" << layout << "}";
-            }
-            ts.scene->remove(root);
+    forEachPose([&](SceneObject* root) {
+        SceneObject& rider = root->getInChildren<Enemy>()->object();
+        SceneObject& body = root->getInChildren<carController>()->object();
+        const Vec2 bodyAt = body.localPosition().xy();
+        const float bodyTurn = body.localRotation();
+        std::vector<Body*> parts = rider.getAllInChildren<Body>();
+        ASSERT_FALSE(parts.empty());
+        std::string struck;
+        for (int f = 0; f < 150; ++f) {
             frames(1);
+            for (Body* b : parts)
+                if (b->attack && struck.empty()) struck = b->object().name();
         }
-    }
+        if (!struck.empty()) {
+            // How the rider has come to rest, in its own frame as spawned (on the vehicle: where it
+            // lies on the body, put back where the body was spawned), for settled_poses.json.
+            const bool towed = rider.parent()->name() == "Rope";
+            std::string layout;
+            for (SceneObject* o : rider.children()) {
+                if (!o->get<RigidBody>()) continue;
+                Vec2 at = o->position().xy();
+                float turn = o->rotation();
+                if (!towed) {
+                    at = root->transformPoint(bodyAt + body.inverseTransformPoint(at).rotated(bodyTurn));
+                    turn = root->rotation() + bodyTurn + (o->rotation() - body.rotation());
+                }
+                const Vec2 local = rider.inverseTransformPoint(at);
+                char entry[160];
+                std::snprintf(entry, sizeof entry, "%s\"%s\": [%.4f, %.4f, %.3f]", layout.empty() ? "" : ", ",
+                              o->name().c_str(), local.x, local.y, turn - rider.rotation());
+                layout += entry;
+            }
+            ADD_FAILURE() << struck << " flashed at the start; the rider at rest: \""
+                          << rider.parent()->name() << "\": {" << layout << "}";
+        }
+    });
 }
 
 // Every pose rides: three seconds of gas from a standstill on flat ground, then a second rolling,
@@ -301,36 +304,27 @@ TEST_F(VehicleTemplateTest, EveryPoseComesToRestWithoutAHitOnItsRider) {
 // not) and well on its way, its rider whole and still held on. A rider towed on a rope is dragged
 // along the ground and lets go on the first hard bump: only its being whole is asked.
 TEST_F(VehicleTemplateTest, EveryPoseRidesOffWithTheRiderOnAndNothingBroken) {
-    for (const VehicleCase& vc : kVehicles) {
-        for (int pose = 0; pose < int(vc.poses); ++pose) {
-            SCOPED_TRACE(std::string(vc.path) + " pose " + std::to_string(pose));
-            SceneObject* root = spawn(vc.path, pose);
-            ASSERT_NE(root, nullptr);
-            auto* car = root->getInChildren<carController>();
-            Enemy* rider = root->getInChildren<Enemy>();
-            ASSERT_TRUE(car && rider);
-            bool towed = false;
-            for (auto* j : rider->object().getAllInChildren<DistanceJoint>(true)) towed = towed || j;
-            const int32_t parts0 = rig->gm->scoreBodyParts;
-            const size_t holders = rider->parts().holders().size();
-            frames(30);
-            const float x0 = car->object().position().x;
-            frames(180, {kJump});
-            frames(60);
-            for (Chassis* c : root->getAllInChildren<Chassis>())
-                EXPECT_FALSE(c->_detach) << c->object().name();
-            EXPECT_EQ(rig->gm->scoreBodyParts, parts0) << "nothing torn off";
-            EXPECT_EQ(rider->parts().largestJoinedGroup(), int(rider->parts().parts().size()));
-            if (!towed) {
-                EXPECT_EQ(rider->parts().holders().size(), holders) << "still held on";
-            }
-            EXPECT_GT(car->object().position().x - x0, 15) << "it went somewhere";
-            EXPECT_LT(std::fabs(std::remainder(car->object().rotation(), 360.0f)), 75) << "on its wheels";
-            ts.scene->remove(root);
-            frames(1);
-            rig->gm->play = false;
+    forEachPose([&](SceneObject* root) {
+        auto* car = root->getInChildren<carController>();
+        Enemy* rider = root->getInChildren<Enemy>();
+        ASSERT_TRUE(car && rider);
+        bool towed = false;
+        for (auto* j : rider->object().getAllInChildren<DistanceJoint>(true)) towed = towed || j;
+        const int32_t parts0 = rig->gm->scoreBodyParts;
+        const size_t holders = rider->parts().holders().size();
+        frames(30);
+        const float x0 = car->object().position().x;
+        frames(180, {kJump});
+        frames(60);
+        for (Chassis* c : root->getAllInChildren<Chassis>()) EXPECT_FALSE(c->_detach) << c->object().name();
+        EXPECT_EQ(rig->gm->scoreBodyParts, parts0) << "nothing torn off";
+        EXPECT_EQ(rider->parts().largestJoinedGroup(), int(rider->parts().parts().size()));
+        if (!towed) {
+            EXPECT_EQ(rider->parts().holders().size(), holders) << "still held on";
         }
-    }
+        EXPECT_GT(car->object().position().x - x0, 15) << "it went somewhere";
+        EXPECT_LT(std::fabs(std::remainder(car->object().rotation(), 360.0f)), 75) << "on its wheels";
+    });
 }
 
 // Holding gas on flat ground: each vehicle tops out between 20 and 35 units a second, in one piece.
@@ -430,7 +424,8 @@ TEST_F(VehicleTemplateTest, EachVehicleIsHeardLandingHardButNotSettlingOrRolling
         ASSERT_NE(lead, nullptr);
         ASSERT_TRUE(lead->_audio);
         AudioSource* voice = lead->_audio.get();
-        EXPECT_NE(voice, root->getInChildren<carController>()->object().get<AudioSource>()) << "not the engine's";
+        EXPECT_NE(voice, root->getInChildren<carController>()->object().get<AudioSource>())
+            << "not the engine's";
         for (ImpactSound* s : root->getAllInChildren<ImpactSound>()) {
             if (s == lead) continue;
             EXPECT_EQ(s->_lead.get(), lead) << s->object().path();
@@ -447,7 +442,8 @@ TEST_F(VehicleTemplateTest, EachVehicleIsHeardLandingHardButNotSettlingOrRolling
                 rb->setAngularVelocity(0);
             }
             root->setPosition(root->position() + Vec3{0, height + kGroundTop - vehicleBounds(*root).minY});
-            for (RigidBody* rb : root->getAllInChildren<RigidBody>()) rb->wakeUp();  // a vehicle at rest sleeps
+            for (RigidBody* rb : root->getAllInChildren<RigidBody>())
+                rb->wakeUp();  // a vehicle at rest sleeps
             frames(240);
             std::vector<AudioSource::OneShot> shots = voice->takeOneShots();
             ASSERT_FALSE(shots.empty()) << "a drop of " << height;
