@@ -259,7 +259,6 @@ std::string KeptRuns::add(const KeptRun& run) {
         if (std::rename(listPath().c_str(), kept.c_str()) == 0) msg += "; kept it as " + kept;
         report(msg + "; the list is made again from the recordings");
         runs = rebuild();
-        std::erase_if(runs, [&](const KeptRun& r) { return r.file == run.file; });
     } else {
         runs = std::move(l.runs);
     }
