@@ -31,7 +31,8 @@ bool readText(const std::string& path, std::string& out, size_t max, bool& missi
         missing = true;
         return false;
     }
-    if (!fs::is_regular_file(path, ec)) return false;
+    // The bound is checked before reading: a huge file is refused without being read into memory.
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > max || ec) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
