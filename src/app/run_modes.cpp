@@ -283,7 +283,6 @@ int runWindow(const CommandLine& cl) {
     w.height = cl.height;
     w.keeper = keeper.get();
     w.theatreFile = cl.theatreFile;
-    w.ads = cl.ads;
     // A scripted window run (buttons, clicks) plays its script against the real clock, and ends after
     // --seconds when that is given.
     std::vector<Vec2> tapped(cl.taps.size(), Vec2{-1, -1});
