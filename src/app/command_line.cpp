@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/clip_export.h"
 #include "run/names.h"
 
 namespace wl {
@@ -210,7 +211,8 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
                                                  : toFloat(t.substr(0, slash).c_str(), num) &&
                                                        toFloat(t.substr(slash + 1).c_str(), den) && den > 0;
             double speed = ok ? double(num) / den : 0;
-            if (!ok || !(speed >= 1.0 / 16 - 1e-9 && speed <= 4 + 1e-9)) return "--clip-speed takes 1/16 to 4";
+            if (!ok || !(speed >= ClipRequest::kMinSpeed - 1e-9 && speed <= ClipRequest::kMaxSpeed + 1e-9))
+                return "--clip-speed takes 1/16 to 4";
             out.clipSpeed = speed;
         } else if (a == "--clip-fps") {
             const char* v = value("F");
