@@ -188,7 +188,6 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
                 return "--size takes WIDTHxHEIGHT, each from 16 to 8192";
             out.width = int(w);
             out.height = int(h);
-            out.sizeGiven = true;
         } else if (a == "--clip") {
             const char* v = value("FILE@T0-T1");
             std::string c = v ? v : "";
