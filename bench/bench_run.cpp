@@ -16,24 +16,19 @@ namespace {
 constexpr int kFps = 60;
 constexpr double kSeconds = 60;
 
-int levelCount() {
+// How many levels and vehicles the game ships, read from one start of a level scene.
+struct Shipped {
+    int levels = 0, vehicles = 0;
+};
+Shipped shipped() {
     wl::GameOptions o;
     o.memoryPrefs = true;
     wl::GameApp app(o);
     app.services().log.setEnabled(false);
-    if (!app.start(2).empty()) return 0;
+    if (!app.start(2).empty()) return {};
     auto* lm = app.scene()->find<wl::LevelManager>();
-    return lm ? int(lm->levels.size()) : 0;
-}
-
-int vehicleCount() {
-    wl::GameOptions o;
-    o.memoryPrefs = true;
-    wl::GameApp app(o);
-    app.services().log.setEnabled(false);
-    if (!app.start(2).empty()) return 0;
     auto* tm = app.scene()->find<wl::TransportManager>();
-    return tm ? int(tm->transport.size()) : 0;
+    return {lm ? int(lm->levels.size()) : 0, tm ? int(tm->transport.size()) : 0};
 }
 
 // One run of `level` with `vehicle`; adds its wall seconds to `wall`. False when the scene does not load.
@@ -83,7 +78,8 @@ void LevelRun(benchmark::State& state, int level, int vehicles) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const int n = levelCount(), vehicles = vehicleCount();
+    const Shipped counts = shipped();
+    const int n = counts.levels, vehicles = counts.vehicles;
     for (int l = 0; l < n; ++l)
         benchmark::RegisterBenchmark(("LevelRun/" + std::to_string(l)).c_str(),
                                      [l](benchmark::State& s) { LevelRun(s, l, 0); })

@@ -41,6 +41,7 @@ std::shared_ptr<const wl::Replay> run60() {
             app.services().prefs->set(wl::keys::curPlayer, 0);
             std::string err;
             wl::ReplayRecorder rec(file, 1, 2, *app.services().prefs, err);
+            if (!rec.ok()) return std::shared_ptr<const wl::Replay>();
             app.setRecorder(&rec);
             if (!app.start(2).empty()) return std::shared_ptr<const wl::Replay>();
             const wl::FrameInput gas{.dt = 1.0f / kFps, .held = {"Jump"}};
@@ -63,6 +64,10 @@ void Seek(benchmark::State& state) {
     const double t = double(state.range(0));
     std::string err;
     auto player = wl::ReplayPlayer::open(replay, {}, err);
+    if (!player) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
     const size_t target = player->framesAt(t);
     for (auto _ : state) {
         // From the end back to T: the game is made again and plays T seconds.

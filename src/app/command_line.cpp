@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/clip_export.h"
 #include "run/names.h"
 
 namespace wl {
@@ -187,7 +188,6 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
                 return "--size takes WIDTHxHEIGHT, each from 16 to 8192";
             out.width = int(w);
             out.height = int(h);
-            out.sizeGiven = true;
         } else if (a == "--clip") {
             const char* v = value("FILE@T0-T1");
             std::string c = v ? v : "";
@@ -210,7 +210,8 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& out) {
                                                  : toFloat(t.substr(0, slash).c_str(), num) &&
                                                        toFloat(t.substr(slash + 1).c_str(), den) && den > 0;
             double speed = ok ? double(num) / den : 0;
-            if (!ok || !(speed >= 1.0 / 16 - 1e-9 && speed <= 4 + 1e-9)) return "--clip-speed takes 1/16 to 4";
+            if (!ok || !(speed >= ClipRequest::kMinSpeed - 1e-9 && speed <= ClipRequest::kMaxSpeed + 1e-9))
+                return "--clip-speed takes 1/16 to 4";
             out.clipSpeed = speed;
         } else if (a == "--clip-fps") {
             const char* v = value("F");

@@ -1,7 +1,9 @@
 #pragma once
 // The command line of the executable, and the two ways to run it.
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wl {
@@ -40,7 +42,6 @@ struct CommandLine {
     std::string recordFile, replayFile;
     int width = 1280, height = 720;
     std::string ads;  // on, off, desktop, record; empty: the saved setting
-    bool sizeGiven = false;
     // --clip FILE@T0-T1 with --replay: a clip of the run instead of playing it through.
     std::string clipFile;
     double clipFrom = 0, clipTo = 0, clipSpeed = 1;
@@ -50,6 +51,8 @@ struct CommandLine {
     // --theatre FILE: the window opens on the theatre playing this recording.
     std::string theatreFile;
     std::vector<std::string> given;  // the options as given, in order (a replay names those it ignores)
+    // Whether `option` ("--size") was on the command line.
+    bool wasGiven(std::string_view option) const { return std::find(given.begin(), given.end(), option) != given.end(); }
 };
 
 // The options of `cl` that a replay does not use (it plays the recording as it was made).

@@ -154,8 +154,8 @@ static int makeClip(const CommandLine& cl, std::shared_ptr<const Replay> replay,
     req.to = cl.clipTo;
     req.speed = cl.clipSpeed;
     req.fps = cl.clipFps;
-    req.width = cl.sizeGiven ? cl.width : 640;
-    req.height = cl.sizeGiven ? cl.height : 360;
+    req.width = cl.wasGiven("--size") ? cl.width : 640;
+    req.height = cl.wasGiven("--size") ? cl.height : 360;
     req.path = cl.clipFile;
     ClipExport clip(std::move(replay), std::move(po), req);
     while (clip.work(8)) {
@@ -283,7 +283,6 @@ int runWindow(const CommandLine& cl) {
     w.height = cl.height;
     w.keeper = keeper.get();
     w.theatreFile = cl.theatreFile;
-    w.ads = cl.ads;
     // A scripted window run (buttons, clicks) plays its script against the real clock, and ends after
     // --seconds when that is given.
     std::vector<Vec2> tapped(cl.taps.size(), Vec2{-1, -1});
@@ -296,8 +295,7 @@ int runWindow(const CommandLine& cl) {
             scriptedTaps(app, in, cl, tapped, t, in.dt);
         };
     }
-    for (auto& g : cl.given)
-        if (g == "--seconds") w.stopAfter = cl.seconds;
+    if (cl.wasGiven("--seconds")) w.stopAfter = cl.seconds;
     int code = runWindowed(app, w);
     // The recording and the kept run end with the window.
     if (keeper) keeper->close();

@@ -17,7 +17,6 @@ struct WindowOptions {
     bool fullscreen = false;
     RunKeeper* keeper = nullptr;  // the level's runs, for the theatre to play
     std::string theatreFile;      // open on the theatre playing this recording
-    std::string ads;              // the stand-in ad host of the game (the theatre plays with the same)
     // A script's buttons and clicks, added to each frame's input before the frame runs.
     std::function<void(FrameInput&)> script;
     double stopAfter = -1;  // seconds of run time; negative: until the window is closed

@@ -1,7 +1,5 @@
 #include "game/clip_export.h"
 
-#include <SDL_image.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -143,9 +141,7 @@ std::string ClipExport::picture(size_t k) {
         return gif_->add(static_cast<const uint32_t*>(surface_->pixels), surface_->pitch, int(cs(k + 1) - cs(k)));
     }
     const std::string name = sequenceName(request_.path, k);
-    SurfacePtr rgb(SDL_ConvertSurfaceFormat(surface_.get(), SDL_PIXELFORMAT_RGB24, 0));
-    if (IMG_SavePNG(rgb ? rgb.get() : surface_.get(), name.c_str()) != 0)
-        return "cannot write " + name + ": " + IMG_GetError();
+    if (std::string err = writePng(surface_.get(), name); !err.empty()) return err;
     files_.push_back(name);
     return {};
 }

@@ -192,8 +192,6 @@ void Theatre::cancelClip() {
     clipMessage_ = "cancelled";
 }
 
-void Theatre::stepTo(size_t frame, size_t budget) { player_->seek(frame, budget); }
-
 void Theatre::update(double realDt, double budgetMs) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -204,15 +202,12 @@ void Theatre::update(double realDt, double budgetMs) {
         while (spent() < budgetMs && clip_->work(1)) {
         }
         if (clip_->finished()) {
-            clipMessage_ = clip_->error().empty() ? std::string() : clip_->error();
-            if (clip_->error().empty()) clipMessage_ = "saved";
+            clipMessage_ = clip_->error().empty() ? std::string("saved") : clip_->error();
             clip_.reset();
         }
     }
     if (target_) {
-        while (spent() < budgetMs && player_->played() != *target_) {
-            if (!player_->seek(*target_, 16)) continue;
-        }
+        while (spent() < budgetMs && player_->played() != *target_) player_->seek(*target_, 16);
         if (!player_->error().empty()) target_.reset();
         if (target_ && player_->played() == *target_) {
             target_.reset();

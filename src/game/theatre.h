@@ -4,6 +4,7 @@
 // the run's moments (its first fracture, its biggest hit, its best moment) and clips of a range.
 // Seeks and clips go on in steps from update(), so the window stays live while they work.
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ namespace wl {
 class Theatre {
   public:
     static constexpr double kSpeeds[] = {1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 2, 4};
-    static constexpr int kSpeedCount = 7;
+    static constexpr int kSpeedCount = int(std::size(kSpeeds));
     static constexpr int kNormalSpeed = 4;
     // A jump lands this long before the moment, so it is seen happening.
     static constexpr double kLeadIn = 0.5;
@@ -114,7 +115,6 @@ class Theatre {
 
   private:
     Theatre() = default;
-    void stepTo(size_t frame, size_t budget);
     Vec2 cameraCentre();
 
     std::unique_ptr<ReplayPlayer> player_;

@@ -70,13 +70,12 @@ void Terrain::onCreate() {
     // First the fill, then the outline: Terrain2D takes the second mesh filter as the ground's edge.
     SceneObject* fill = meshObject(scene(), object(), "Fill", fillColor, sortingOrder);
 
-    SceneObject* edge = scene().createObject("Outline", &object());
-    edge->add<MeshFilter>()->vertices = std::move(vertices);
-    auto* edgeLook = edge->add<MeshRenderer>();
-    edgeLook->color = {0, 0, 0, 0};  // the layers show through; only the stroke is drawn
+    // The layers show through; only the stroke is drawn.
+    SceneObject* edge = meshObject(scene(), object(), "Outline", {0, 0, 0, 0}, sortingOrder + 1);
+    edge->get<MeshFilter>()->vertices = std::move(vertices);
+    auto* edgeLook = edge->get<MeshRenderer>();
     edgeLook->outlineColor = outlineColor;
     edgeLook->outlineWidth = outlineWidth;
-    edgeLook->sortingOrder = sortingOrder + 1;
 
     look_ = mixHash(hashOutline(outline), uint64_t(int64_t(seed)));
     const GroundSlabs slabs = GroundSlabs::of(outline, kSlabWidth);

@@ -52,8 +52,9 @@ void CrashTally::onFrame() {
         items_.finished = true;
         return;
     }
+    // The items still hold the counters of the frame before: what changed since is this frame's.
     auto moment = [&](CrashMoment::Kind k, int32_t v) { moments_.push_back({frame, k, v}); };
-    if (int32_t d = delta(gm->scoreUdary, lastHit_); d > 0) {
+    if (int32_t d = delta(gm->scoreUdary, items_.hitPoints); d > 0) {
         items_.hits = saturatingAdd(items_.hits, 1);
         moment(CrashMoment::Kind::hit, d);
         if (d > items_.biggestHitPoints) {
@@ -61,13 +62,13 @@ void CrashTally::onFrame() {
             items_.biggestHitFrame = int64_t(frame);
         }
     }
-    if (int32_t d = delta(gm->scorePerelomy, lastFracture_); d > 0) {
+    if (int32_t d = delta(gm->scorePerelomy, items_.fracturePoints); d > 0) {
         items_.fractures = saturatingAdd(items_.fractures, 1);
         moment(CrashMoment::Kind::fracture, d);
         if (items_.firstFractureFrame < 0) items_.firstFractureFrame = int64_t(frame);
     }
-    if (int32_t d = delta(gm->scoreBodyParts, lastParts_); d > 0) moment(CrashMoment::Kind::part, d);
-    if (int32_t d = delta(gm->curentScore, lastScore_); d != 0) {
+    if (int32_t d = delta(gm->scoreBodyParts, items_.lostParts); d > 0) moment(CrashMoment::Kind::part, d);
+    if (int32_t d = delta(gm->curentScore, items_.crashScore); d != 0) {
         moment(CrashMoment::Kind::score, d);
         if (d > items_.bestMomentPoints) {
             items_.bestMomentPoints = d;
@@ -75,11 +76,6 @@ void CrashTally::onFrame() {
             items_.bestMomentSeconds = time().unscaledTime - origin_;
         }
     }
-    lastHit_ = gm->scoreUdary;
-    lastFracture_ = gm->scorePerelomy;
-    lastParts_ = gm->scoreBodyParts;
-    lastScore_ = gm->curentScore;
-
     items_.hitPoints = gm->scoreUdary;
     items_.fracturePoints = gm->scorePerelomy;
     items_.lostParts = gm->scoreBodyParts;

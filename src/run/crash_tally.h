@@ -66,8 +66,7 @@ class CrashTally : public Component {
     std::vector<CrashMoment> moments_;
     uint64_t frames_ = 0;
     double origin_ = 0;  // the real clock when the scene's first frame began
-    int32_t lastHit_ = 0, lastFracture_ = 0, lastParts_ = 0, lastScore_ = 0;
-    float lastFly_ = 0;
+    float lastFly_ = 0;  // the air time of the frame before
 };
 
 }  // namespace wl

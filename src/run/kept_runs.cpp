@@ -31,7 +31,8 @@ bool readText(const std::string& path, std::string& out, size_t max, bool& missi
         missing = true;
         return false;
     }
-    if (!fs::is_regular_file(path, ec)) return false;
+    // The bound is checked before reading: a huge file is refused without being read into memory.
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > max || ec) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -259,7 +260,6 @@ std::string KeptRuns::add(const KeptRun& run) {
         if (std::rename(listPath().c_str(), kept.c_str()) == 0) msg += "; kept it as " + kept;
         report(msg + "; the list is made again from the recordings");
         runs = rebuild();
-        std::erase_if(runs, [&](const KeptRun& r) { return r.file == run.file; });
     } else {
         runs = std::move(l.runs);
     }

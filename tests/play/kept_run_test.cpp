@@ -4,8 +4,6 @@
 // is refused; a seek lands on the state playing up to it gives.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -123,18 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::string runGame(const std::string& args) {
-    std::string cmd = std::string(WRECKLINE_GAME_EXE) + " " + args + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-        pclose(p);
-    }
-    return out;
-}
-
 TEST(KeptRun, MadeWithOtherDataIsRefusedWithTheReason) {
     KeptGame g("other-data");
     g.prefs().set(keys::curLevel, 0);
@@ -172,11 +158,11 @@ TEST(KeptRun, MadeWithOtherDataIsRefusedWithTheReason) {
     EXPECT_EQ(err, other + ": recorded with other game data (data 0123456789abcdef, this game has " +
                        g.keeper->dataHash() + "); it would play another run, so it is not played");
     // The executable says the same and plays nothing.
-    const std::string out = runGame("--replay " + other + " --report json");
+    const std::string out = runGame("--replay " + other + " --report json", "&1");
     EXPECT_NE(out.find("recorded with other game data"), std::string::npos) << out;
     EXPECT_EQ(out.find("\"scene\""), std::string::npos) << out;
     // Its own data plays it.
-    EXPECT_NE(runGame("--replay " + path + " --report json").find("\"scene\":2"), std::string::npos);
+    EXPECT_NE(runGame("--replay " + path + " --report json", "&1").find("\"scene\":2"), std::string::npos);
 }
 
 TEST(KeptRun, ASeekLandsOnTheStatePlayingUpToItGives) {

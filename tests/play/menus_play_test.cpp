@@ -231,8 +231,7 @@ TEST(MenuShow, RunsOnWithOneTractorAtATimeAndReplacesIt) {
     ASSERT_TRUE(game.start(1));
     int most = 0, replaced = 0;
     Ref<SceneObject> tractor;
-    bool seen = false, truckSeen = false;
-    int trucksCame = 0;
+    bool seen = false, truckSeen = false;  // truckSeen: a fresh truck (the first one has its own name)
     for (int f = 0; f < 60 * 90; ++f) {
         game.frame();
         int tractors = 0;
@@ -240,7 +239,6 @@ TEST(MenuShow, RunsOnWithOneTractorAtATimeAndReplacesIt) {
         for (SceneObject* r : game.scene().roots())
             if (r->name() == "Tractor" && !r->removing()) ++tractors, current = r;
         most = std::max(most, tractors);
-        for (SceneObject* r : game.scene().roots()) trucksCame += r->name() == "ShowTruck" && !truckSeen;
         for (SceneObject* r : game.scene().roots()) truckSeen = truckSeen || r->name() == "ShowTruck";
         // The one seen before is gone (or another stands there): a fresh tractor took its place.
         if (current && seen && current != tractor.get()) ++replaced;
@@ -249,7 +247,7 @@ TEST(MenuShow, RunsOnWithOneTractorAtATimeAndReplacesIt) {
     }
     EXPECT_EQ(most, 1);
     EXPECT_GE(replaced, 1) << "in a minute and a half the tractor reaches its zone or tips over";
-    EXPECT_GE(trucksCame, 1) << "the truck reaches its zone and a fresh one drives in";
+    EXPECT_TRUE(truckSeen) << "the truck reaches its zone and a fresh one drives in";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "game/game_app.h"
+#include "game/replay.h"
 
 namespace wl::play {
 
@@ -111,11 +113,9 @@ inline std::string tempDir(const std::string& name) {
     return d.string();
 }
 
-// Runs `wreckline --headless <args> --report json` with a fresh preferences folder.
-inline RunResult runHeadless(const std::string& args, const std::string& prefsName) {
-    std::string prefs = tempDir(prefsName);
-    std::string cmd = std::string(WRECKLINE_GAME_EXE) + " --headless " + args + " --prefs " + prefs +
-                      " --report json 2>/dev/null";
+// What the shell command prints on standard output, and its exit code (-1 when it did not run or
+// did not exit).
+inline RunResult runCommand(const std::string& cmd) {
     RunResult r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf;
@@ -124,6 +124,32 @@ inline RunResult runHeadless(const std::string& args, const std::string& prefsNa
         int status = pclose(p);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    return r;
+}
+
+// What the executable prints when run with `args`; `errors` is where its standard error goes
+// ("&1": into the output).
+inline std::string runGame(const std::string& args, const std::string& errors = "/dev/null") {
+    return runCommand(std::string(WRECKLINE_GAME_EXE) + " " + args + " 2>" + errors).out;
+}
+
+// Why a recording holding `text` is refused, after the file's path and its colon ("" when it loads).
+inline std::string replayRefusal(const std::string& text, const std::string& dirName) {
+    const std::string dir = tempDir(dirName), file = dir + "/bad.replay";
+    std::ofstream(file) << text;
+    std::string err;
+    const bool loaded = Replay::load(file, err).has_value();
+    std::filesystem::remove_all(dir);
+    if (loaded) return {};
+    const std::string prefix = file + ":";
+    return err.starts_with(prefix) ? err.substr(prefix.size()) : err;
+}
+
+// Runs `wreckline --headless <args> --report json` with a fresh preferences folder.
+inline RunResult runHeadless(const std::string& args, const std::string& prefsName) {
+    std::string prefs = tempDir(prefsName);
+    RunResult r = runCommand(std::string(WRECKLINE_GAME_EXE) + " --headless " + args + " --prefs " + prefs +
+                             " --report json 2>/dev/null");
     JsonError e;
     r.report = parseJson(r.out, e);
     std::filesystem::remove_all(prefs);

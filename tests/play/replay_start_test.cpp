@@ -93,12 +93,7 @@ struct BadLine {
 class ReplayStartLine : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ReplayStartLine, IsRefusedWithTheLineAndTheReason) {
-    const std::string dir = tempDir("replay-start-bad"), file = dir + "/bad.replay";
-    std::ofstream(file) << GetParam().text;
-    std::string err;
-    EXPECT_FALSE(Replay::load(file, err));
-    EXPECT_EQ(err, file + ":" + GetParam().error);
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(replayRefusal(GetParam().text, "replay-start-bad"), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

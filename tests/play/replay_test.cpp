@@ -7,8 +7,6 @@
 
 #include <sys/stat.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,18 +22,6 @@
 
 namespace wl::play {
 namespace {
-
-std::string runGame(const std::string& args) {
-    std::string cmd = std::string(WRECKLINE_GAME_EXE) + " " + args + " 2>/dev/null";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-        pclose(p);
-    }
-    return out;
-}
 
 // The game in-process, each frame fed as the window loop feeds it: the screen size first, then the
 // held buttons and touches, the on-screen buttons under the touches, and the recorder.
@@ -210,13 +196,7 @@ struct BadFile {
 class ReplayFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(ReplayFile, IsRefusedWithTheLineAndTheReason) {
-    const std::string dir = tempDir("replay-bad");
-    const std::string file = dir + "/bad.rec";
-    std::ofstream(file) << GetParam().text;
-    std::string err;
-    EXPECT_FALSE(Replay::load(file, err));
-    EXPECT_EQ(err, file + ":" + GetParam().error);
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(replayRefusal(GetParam().text, "replay-bad"), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

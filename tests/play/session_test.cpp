@@ -119,13 +119,9 @@ TEST(SessionByClicks, TheExecutableLeavesTheSameKeys) {
                             " --click Menu/Levels/Level0@1 --hold Jump@1.5-30 --click HUD/ScoreTable/Menu@31"
                             " --click Menu/Levels/Level1/Lock@32 --click Menu/BuyDialog/Box/Ok@32.5"
                             " --click Menu/Levels/Level1@33 --hold Jump@33.5-80 --press Turn@70 --report json 2>/dev/null";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        EXPECT_EQ(pclose(p), 0);
-    }
+    const RunResult run = runCommand(cmd);
+    EXPECT_EQ(run.code, 0);
+    const std::string& out = run.out;
     const auto report = nlohmann::json::parse(out.substr(out.rfind("{\"scene\"")), nullptr, false);
     ASSERT_FALSE(report.is_discarded()) << out;
     EXPECT_EQ(report["scene"], 2);

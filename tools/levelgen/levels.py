@@ -5,7 +5,7 @@ from lib import *
 from palettes import PALETTES
 # Shared with the late levels: a log hung from the end of its rope (damped, sleeps once still) and
 # presses that wait asleep until the vehicle comes.
-from levels_late import hanging_log as rope_log, waiting_presses
+from levels_late import hanging_log as rope_log, pyramid, waiting_presses
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data', 'templates', 'levels') + '/'
 G0 = float(sys.argv[1]) if len(sys.argv) > 1 else -1.0
@@ -230,20 +230,7 @@ def downtown():
     props.append(furniture_at("chair", "CafeChair1", 84, h(84)))
     props.append(worker("Customer", 90, h(90), reach=2.5))
     # A human pyramid, three, two and one: knock one and the men it holds up come down with it.
-    base = h(120)
-    rows = [[116.8, 118.2, 119.6], [117.5, 118.9], [118.2]]
-    names = []
-    for r, xs in enumerate(rows):
-        row = []
-        for i, x in enumerate(xs):
-            n = f"Acrobat{r}{i}"
-            fig = worker(n, x, base + 3.6 * r, reach=1.0 if r == 0 else 0.4)
-            if r > 0:
-                below = [f"#Props/{m}:Enemy" for m in names[r - 1]]
-                fig.setdefault("components", []).append({"type": "PyramideStick", "_pForse": below})
-            props.append(fig)
-            row.append(n)
-        names.append(row)
+    pyramid(props, "Acrobat", 118.2, h(120))
     # Round the corner, a crowd that steps out as the vehicle comes: two men shown where they stand,
     # and one put down fresh at a random tilt.
     for i, x in enumerate([196, 212]):

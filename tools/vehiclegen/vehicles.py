@@ -96,6 +96,12 @@ def rider(pose, pos, rot=None, sedan=True, hang=True, holds=(), hold_name="Grip"
     return {"name": pose, "active": False, "children": [fig]}
 
 
+def strapped(pose, pos, rot=-90, hold_name="Strap"):
+    """A rider lying (turned -90 degrees) or sitting on the vehicle rather than hanging from it, held
+    at the chest and the belly."""
+    return rider(pose, pos, rot=rot, hang=False, holds=("spine2a", "spine2"), hold_name=hold_name, hold_at=(0, 0.5))
+
+
 def rope_pose(anchor, links=3, link=1.558, pose="Rope"):
     """Towed on a rope behind: the rider lies on the ground face down (its root 0.21 above the
     ground line, as the car's rope pose has it) and holds, by the right hand, a rope of `links`
@@ -194,8 +200,7 @@ def tank():
         # Standing in the hatch: legs down inside the turret, holding on at the waist and the feet.
         rider("Hatch", (-0.9, hull_top + 1.52), holds=("spine2a", "foot_low", "foot_low2")),
         # Lying along the gun barrel, hugging it.
-        rider("Barrel", (1.75, barrel_y + 0.12 + 0.36), rot=-90, hang=False, holds=("spine2a", "spine2"),
-              hold_name="Strap", hold_at=(0, 0.5)),
+        strapped("Barrel", (1.75, barrel_y + 0.12 + 0.36)),
         rope_pose((-3.0, GROUND + 0.75)),
     ]
     return vehicle("Tank", poses, (0, by), body, kids, rest)
@@ -232,8 +237,7 @@ def quad():
         # Standing on the footboards ahead of the seat, hands on the bars.
         rider("Standing", (0.25, by + 0.21 + 1.5), holds=("spine2a", "foot_low", "foot_low2", "Hand_r2")),
         # Lying flat along the seat, head over the bars.
-        rider("Lying", (-0.45, by + 0.59 + 0.36), rot=-90, hang=False, holds=("spine2a", "spine2"),
-              hold_name="Strap", hold_at=(0, 0.5)),
+        strapped("Lying", (-0.45, by + 0.59 + 0.36)),
         rope_pose((-1.9, GROUND + 0.75)),
     ]
     return vehicle("Quad", poses, (0, by), body, kids, rest)
@@ -274,8 +278,7 @@ def gyro():
     ]
     poses = [
         # Reclined in the seat, legs out along the deck, as in a kart.
-        rider("Seated", (0.35, by + deck + 0.75), rot=65, hang=False, holds=("spine2a", "spine2"),
-              hold_name="Belt", hold_at=(0, 0.5)),
+        strapped("Seated", (0.35, by + deck + 0.75), rot=65, hold_name="Belt"),
         # Standing on the deck, holding the mast.
         rider("Standing", (-0.3, by + deck + 1.52), holds=("spine2a", "foot_low", "foot_low2", "Hand_l2")),
         rope_pose((-2.2, by - 0.1)),

@@ -355,7 +355,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     void emitSide(const Pair& p, bool sideB, EventKind kind) {
         // Most pairs' events go to nobody at the moment (a switched-off controller on the car, a
         // disabled hazard): the contact is not put together for them.
-        if (!sideTakesNow(p, sideB, eventBit(p.trigger, int(kind)))) return;
+        if (sideTakesNow(p, sideB, eventBit(p.trigger, int(kind)))) deliverSide(p, sideB, kind);
+    }
+
+    // One side's event, to a side just found to take it.
+    void deliverSide(const Pair& p, bool sideB, EventKind kind) {
         Collider* me = sideB ? p.b : p.a;
         Collider* other = sideB ? p.a : p.b;
         Contact c = makeContact(p, sideB, kind != EventKind::End);
@@ -367,10 +371,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
 
     void emit(uint32_t slot, EventKind kind) {
         const unsigned bit = eventBit(pairs[slot].trigger, int(kind));
-        if (!sideTakesNow(pairs[slot], false, bit) && !sideTakesNow(pairs[slot], true, bit)) return;
-        Pair copy = pairs[slot];  // handlers may end contacts while we hand this one out
-        emitSide(copy, false, kind);
-        emitSide(copy, true, kind);
+        // Each side is asked once before anything runs; the second side again after the first
+        // side's handlers, which may have switched it on or off.
+        if (sideTakesNow(pairs[slot], false, bit)) {
+            Pair copy = pairs[slot];  // handlers may end contacts while we hand this one out
+            deliverSide(copy, false, kind);
+            emitSide(copy, true, kind);
+        } else if (sideTakesNow(pairs[slot], true, bit)) {
+            Pair copy = pairs[slot];
+            deliverSide(copy, true, kind);
+        }
     }
 
     void dispatch() {

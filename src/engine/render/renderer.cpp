@@ -587,9 +587,13 @@ std::string writeScreenshot(Scene& scene, int width, int height, const std::stri
     std::string err;
     SurfacePtr s = renderToSurface(scene, width, height, &err);
     if (!s) return err;
+    return writePng(s.get(), pngPath);
+}
+
+std::string writePng(SDL_Surface* surface, const std::string& pngPath) {
     // The picture is opaque: without an alpha channel the file is a quarter smaller.
-    SurfacePtr rgb(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGB24, 0));
-    SDL_Surface* pic = rgb ? rgb.get() : s.get();
+    SurfacePtr rgb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0));
+    SDL_Surface* pic = rgb ? rgb.get() : surface;
     // Encoded in memory first: the PNG writer does not see a write that fails when the file is
     // closed (a full disk), so the file is written here, where every step is checked. Room for the
     // raw pixels and more: compressed pixels never grow past that.

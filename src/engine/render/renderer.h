@@ -111,5 +111,8 @@ class Renderer {
 SurfacePtr renderToSurface(Scene& scene, int width, int height, std::string* error = nullptr);
 // As renderToSurface, then writes a PNG. Returns an error text, empty on success.
 std::string writeScreenshot(Scene& scene, int width, int height, const std::string& pngPath);
+// Writes an opaque picture of the surface to pngPath, every step checked (a full disk is an error);
+// empty on success, else what went wrong.
+std::string writePng(SDL_Surface* surface, const std::string& pngPath);
 
 }  // namespace wl
