@@ -29,11 +29,9 @@ void Bullet::onStart() {
     }
 }
 
-bool Bullet::meets(const Collider& other) const {
-    if (!own_) return true;
-    const PhysicsWorld* world = scene().findModule<PhysicsWorld>();
-    return !world ||
-           (world->layersCollide(own_->layer(), other.layer()) && !world->isIgnoring(own_.get(), &other));
+bool Bullet::meets(const PhysicsWorld& world, const Collider& other) const {
+    return !own_ ||
+           (world.layersCollide(own_->layer(), other.layer()) && !world.isIgnoring(own_.get(), &other));
 }
 
 bool Bullet::burstsOn(const Collider& other) const {
@@ -48,13 +46,14 @@ bool Bullet::burstsOn(const Collider& other) const {
 void Bullet::onPhysicsStep() {
     if (burst_ || !_body) return;
     const Vec2 from = _body->position();
+    PhysicsWorld* world = scene().findModule<PhysicsWorld>();
     if (!flying_) {
         // Fired from inside something (a gun pressed against a wall): no path into it to look along,
         // and the first step would carry the shell out before anything touched.
         flying_ = true;
-        if (PhysicsWorld* world = scene().findModule<PhysicsWorld>())
+        if (world)
             for (Collider* c : world->overlapCircle(from, std::max(radius_, 0.01f)))
-                if (burstsOn(*c) && meets(*c)) {
+                if (burstsOn(*c) && meets(*world, *c)) {
                     Burst(from);
                     return;
                 }
@@ -62,8 +61,8 @@ void Bullet::onPhysicsStep() {
     const float a = object().rotation() * kDeg2Rad;
     const Vec2 dir{std::cos(a), std::sin(a)};
     const Vec2 to = from + dir * (kSpeed * time().fixedDeltaTime);
-    if (PhysicsWorld* world = scene().findModule<PhysicsWorld>()) {
-        auto accept = [this](Collider& c) { return burstsOn(c) && meets(c); };
+    if (world) {
+        auto accept = [this, world](Collider& c) { return burstsOn(c) && meets(*world, c); };
         std::optional<PhysicsWorld::RayHit> first = world->raycast(from, to, accept);
         if (radius_ > 0) {
             const Vec2 side = Vec2{-dir.y, dir.x} * radius_;

@@ -18,6 +18,7 @@ namespace wl {
 
 class Collider;
 class EffectManager;
+class PhysicsWorld;
 
 class Bullet : public Component {
     WL_COMPONENT(Bullet)
@@ -47,8 +48,8 @@ class Bullet : public Component {
   private:
     // Spawns the burst at `at`, removes the shell; once.
     void Burst(Vec2 at);
-    // Whether the layers let the shell meet `other` at all.
-    bool meets(const Collider& other) const;
+    // Whether the layers of `world` let the shell meet `other` at all.
+    bool meets(const PhysicsWorld& world, const Collider& other) const;
 
     Ref<EffectManager> effects_;
     Ref<Collider> own_;
