@@ -27,8 +27,7 @@ void Panzer::onFrame() {
     const float dt = time().deltaTime;
     if (timer >= kReload && input().pressed(boom_)) {
         Fire();
-        timer = 0;
-        timer += dt;
+        timer = dt;  // reloading from this frame on
     } else if (timer <= kReload) {
         timer += dt;
     }
